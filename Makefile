@@ -1,0 +1,59 @@
+# Front door of the project. `make run` and `make test` need nothing but a
+# Debian 12 machine: missing packages are installed first (deps/).
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+CTEST_ARGS ?=
+
+CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
+
+.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets bench clean
+
+all: build
+
+deps:
+	@scripts/ensure-deps build run
+
+test-deps:
+	@scripts/ensure-deps build run test
+
+build: deps
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/rondelix
+
+# Every test: the normal build, then the whole suite again under
+# AddressSanitizer and UBSan, then a short fuzzing run.
+test: test-deps
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	scripts/with-test-env ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@$(MAKE) --no-print-directory asan
+	@$(MAKE) --no-print-directory fuzz
+
+asan: test-deps
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
+
+# libFuzzer needs clang; a short smoke run here, `make fuzz-long` by hand.
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	@if [ -x scripts/fuzz ]; then scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS); fi
+
+fuzz-long:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600}
+
+# Re-makes every picture and cue in assets/ from the generators in tools/.
+assets: deps
+	@if [ -x scripts/make-assets ]; then scripts/make-assets; else echo "no asset generators yet"; fi
+
+bench: build
+	@if [ -x scripts/bench ]; then scripts/bench $(BUILD); else echo "no benchmarks yet"; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
