@@ -50,7 +50,8 @@ fuzz-long:
 
 # Re-makes every picture and cue in assets/ from the generators in tools/.
 assets: deps
-	@if [ -x scripts/make-assets ]; then scripts/make-assets; else echo "no asset generators yet"; fi
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
 bench: build
 	@if [ -x scripts/bench ]; then scripts/bench $(BUILD); else echo "no benchmarks yet"; fi
