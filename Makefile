@@ -9,7 +9,7 @@ CTEST_ARGS ?=
 
 CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
 
-.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets bench clean
+.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets package bench clean
 
 all: build
 
@@ -52,6 +52,10 @@ fuzz-long:
 assets: deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target assets
+
+# The Debian package: $(BUILD)/rondelix_<version>_<arch>.deb
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@if [ -x scripts/bench ]; then scripts/bench $(BUILD); else echo "no benchmarks yet"; fi
