@@ -1,0 +1,81 @@
+// The file layer under highscore.h: failures and their messages, the record
+// reader over any byte source, and the file operations without dialogs.
+#pragma once
+
+#include "highscore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace rondelix {
+
+enum class FileFailure {
+    None,
+    FileNotFound,      // "Datei nicht gefunden"
+    InvalidFileName,   // "Ungültiger Dateiname": the folder of the path is missing
+    TooManyOpenFiles,  // "Zu viele geöffnete Dateien"
+    AccessDenied,      // "Dateizugriff verweigert"
+    ReadPastEnd,       // "Versuch hinter dem Dateiende zu lesen"
+    DiskFull,          // "Zu wenig Speicherplatz"
+    Other,             // "E/A-Fehler %d" with the operating system's error number
+};
+
+struct FileError {
+    FileFailure failure = FileFailure::None;
+    int code = 0;  // errno where the failure came from one, else 0
+
+    explicit operator bool() const { return failure != FileFailure::None; }
+    bool operator==(const FileError&) const = default;
+};
+
+// The error box's text, with its full stop: "Datei nicht gefunden.",
+// "E/A-Fehler 5." and so on. Empty for no failure.
+std::string FileErrorMessage(const FileError& error);
+
+// What an errno from a step on `path` means. ENOENT is "the file does not
+// exist" unless the folder of the path is missing (or is a working
+// directory that has been removed), which is an invalid file name.
+FileError FileErrorFromErrno(int err, const std::string& path);
+
+// A file opened for record input, as the reader needs it. Each call reports
+// an errno (0 for success) through `err`.
+class RecordSource {
+public:
+    virtual ~RecordSource() = default;
+    // Up to `size` bytes; fewer only at the end (0 there).
+    virtual std::size_t Read(unsigned char* buffer, std::size_t size, int& err) = 0;
+    virtual std::uint64_t Position(int& err) = 0;
+    virtual std::uint64_t Size(int& err) = 0;
+};
+
+// The reader's loop over an open source: a record into entry k, then the end
+// test, until the end or five records. A short record is ReadPastEnd; its
+// bytes are laid over entry k's record before the failure is returned.
+// `path` only serves FileErrorFromErrno.
+FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores,
+                               const std::string& path);
+
+// A source over bytes in memory (the fuzzer and tests).
+class MemoryRecordSource final : public RecordSource {
+public:
+    explicit MemoryRecordSource(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+    std::size_t Read(unsigned char* buffer, std::size_t size, int& err) override;
+    std::uint64_t Position(int& err) override;
+    std::uint64_t Size(int& err) override;
+
+private:
+    std::span<const unsigned char> bytes_;
+    std::size_t position_ = 0;
+};
+
+// The file operations of highscore.h without the error box.
+FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path);
+FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path);
+
+// The existence test of the start-up step: something other than a folder
+// stands under that name.
+bool HighscoreFileExists(const std::string& path);
+
+}  // namespace rondelix
