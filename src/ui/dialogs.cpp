@@ -1,0 +1,256 @@
+#include "dialogs.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace rondelix {
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QScreen* ScreenFor(QWidget* parent)
+{
+    if (parent && parent->window()->screen())
+        return parent->window()->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// A message box that centres itself on the screen once its final size is
+// known, which is only the case when it is about to be shown.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(this, ScreenFor(parentWidget()));
+    }
+};
+
+// Accepts what the highscore file can store, character by character, so a
+// name is never changed behind the player's back when it is saved.
+class Windows1252Validator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override
+    {
+        for (QChar c : std::as_const(input)) {
+            if (!IsWindows1252(c))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+class InputBoxDialog final : public QDialog {
+public:
+    InputBoxDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                   const QString& defaultText)
+        : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("InputBox"));
+        setWindowTitle(caption);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setModal(true);
+
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(prompt, this);
+        label->setObjectName(QStringLiteral("Prompt"));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+
+        edit_ = new QLineEdit(this);
+        edit_->setObjectName(QStringLiteral("Edit"));
+        edit_->setValidator(new Windows1252Validator(edit_));
+        edit_->setMaxLength(kInputBoxMaxLength);
+        // A default that the field could not hold is returned untouched by
+        // every answer but "OK"; the field shows what it can hold of it.
+        edit_->setText(defaultText);
+        edit_->selectAll();
+        edit_->setMinimumWidth(256);
+        label->setBuddy(edit_);
+        layout->addWidget(edit_);
+
+        auto* buttons = new QDialogButtonBox(this);
+        buttons->setCenterButtons(true);
+        auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("OK"));
+        ok->setDefault(true);
+        auto* cancel = buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+        cancel->setObjectName(QStringLiteral("Abbrechen"));
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        layout->addWidget(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        edit_->setFocus();
+    }
+
+    QString text() const { return edit_->text(); }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        CentreOnScreen(this, ScreenFor(parentWidget()));
+    }
+
+private:
+    QLineEdit* edit_ = nullptr;
+};
+
+QMessageBox::Icon BoxIcon(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Warning: return QMessageBox::Warning;
+    case BoxKind::Error: return QMessageBox::Critical;
+    case BoxKind::Information: return QMessageBox::Information;
+    case BoxKind::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            BoxButtons buttons)
+{
+    CentredMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* yes = nullptr;
+    if (buttons == BoxButtons::YesNo) {
+        yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        yes->setObjectName(QStringLiteral("Ja"));
+        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        no->setObjectName(QStringLiteral("Nein"));
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+    } else {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        ok->setObjectName(QStringLiteral("OK"));
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    }
+    box.exec();
+    return yes && box.clickedButton() == yes;
+}
+
+}  // namespace
+
+QString ApplicationTitleFor(const QString& programPath)
+{
+    const QString base = QFileInfo(programPath).completeBaseName();
+    if (base.isEmpty())
+        return base;
+    return base.left(1).toUpper() + base.mid(1).toLower();
+}
+
+QString ApplicationTitle()
+{
+    return ApplicationTitleFor(QCoreApplication::applicationFilePath());
+}
+
+QString BoxTitle(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Warning: return QStringLiteral("Warnung");
+    case BoxKind::Error: return QStringLiteral("Fehler");
+    case BoxKind::Information: return QStringLiteral("Information");
+    case BoxKind::Confirmation: return QStringLiteral("Bestätigung");
+    }
+    return QString();
+}
+
+bool ShowMessageBox(QWidget* parent, BoxKind kind, const QString& text, BoxButtons buttons)
+{
+    return RunBox(parent, BoxIcon(kind), BoxTitle(kind), text, buttons);
+}
+
+void ShowErrorBox(QWidget* parent, const QString& message)
+{
+    RunBox(parent, QMessageBox::Critical, ApplicationTitle(), message, BoxButtons::Ok);
+}
+
+QString ShowInputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                     const QString& defaultText)
+{
+    InputBoxDialog box(parent, caption, prompt, defaultText);
+    if (box.exec() == QDialog::Accepted)
+        return box.text();
+    return defaultText;
+}
+
+bool IsWindows1252(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return true;
+    // The printable characters that Windows-1252 places in 0x80..0x9F.
+    static constexpr char16_t kHigh[] = {
+        0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178,
+    };
+    for (char16_t h : kHigh) {
+        if (u == h)
+            return true;
+    }
+    return false;
+}
+
+void CentreOnScreen(QWidget* window, QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // move() places the frame; until the window is mapped the frame is not
+    // known and its size is the client size.
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
+
+std::string WidgetHighscoreDialogs::InputBox(std::string_view caption, std::string_view prompt,
+                                             std::string_view defaultText)
+{
+    return ToUtf8(ShowInputBox(parent_, FromUtf8(caption), FromUtf8(prompt), FromUtf8(defaultText)));
+}
+
+bool WidgetHighscoreDialogs::Confirm(std::string_view text)
+{
+    return ShowMessageBox(parent_, BoxKind::Confirmation, FromUtf8(text), BoxButtons::YesNo);
+}
+
+void WidgetHighscoreDialogs::ErrorBox(std::string_view message)
+{
+    ShowErrorBox(parent_, FromUtf8(message));
+}
+
+}  // namespace rondelix
