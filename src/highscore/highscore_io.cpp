@@ -32,10 +32,9 @@ bool FolderMissing(const std::string& path)
     const std::string folder = FolderOf(path);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
-    // A removed folder can still be reached as the working directory (or
-    // through it); it has no links left and takes no new entries.
-    if (S_ISDIR(st.st_mode) && st.st_nlink == 0) return true;
-    if (path.find('/') == std::string::npos || path.front() != '/') {
+    // A removed working directory can still be reached, as ".", but takes
+    // no new entries; the kernel then refuses to name it.
+    if (path.empty() || path.front() != '/') {
         char buffer[1];
         if (::getcwd(buffer, sizeof buffer) == nullptr && errno == ENOENT) return true;
     }

@@ -1,0 +1,468 @@
+// Failures of the highscore file made real: each case runs in a child
+// process that builds the situation for real (a removed folder, a lowered
+// limit, a full or read-only tmpfs in a mount namespace of its own, an
+// unprivileged user) and then checks the message shown and what became of
+// the file. Mounting needs root; those cases skip elsewhere, saying why.
+#include "highscore.h"
+#include "highscore_fixture.h"
+#include "highscore_io.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace rondelix;
+using namespace hstest;
+
+namespace {
+
+enum Situation {
+    MissingFile,
+    MissingFolder,          // a folder of the path does not exist
+    RemovedCwd,             // the bare name, in a working directory that was removed
+    PathThroughFile,        // a folder of the path is a file
+    FolderInPlace,          // a folder where the file should be
+    SymlinkLoop,            // the name is a link to itself
+    TooManyOpenFiles,       // every descriptor the limit allows is taken
+    FileSizeLimit,          // RLIMIT_FSIZE stops the write in the middle of a record
+    FullDisk,               // a tiny tmpfs, filled up
+    ReadOnlyMount,          // a tmpfs mounted read-only
+    WriteProtectedFile,     // the file may not be written (as an unprivileged user)
+    FolderRefusesNewFile,   // the folder takes no new file (as an unprivileged user)
+    BindMountedFile,        // the file is a mount point of its own
+    BindMountedInReadOnlyFolder,
+};
+
+enum Operation { Read, Write, Create, Check };
+
+enum After {
+    Kept,    // whatever stood under the name is unchanged
+    Absent,  // nothing stands under the name
+    New,     // the file holds the new table
+};
+
+const QByteArray kOld = Records({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
+const HighscoreTable kNewTable = Table({{"Zoe", 3}, {"Yul", 2}, {"", 1}, {"Wim", 0}, {"Vic", -1}});
+const QByteArray kNew = Records({{"Zoe", 3}, {"Yul", 2}, {"", 1}, {"Wim", 0}, {"Vic", -1}});
+// kOld after Checkscore(450) with the name "Neu".
+const QByteArray kOldWithNeu = Records({{"Ada", 500}, {"Neu", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
+constexpr int kPoints = 450;
+constexpr uid_t kNobody = 65534;
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool PutFile(const std::string& path, const QByteArray& bytes, mode_t mode = 0644)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok && ::chmod(path.c_str(), mode) == 0;
+}
+
+// What stands under a name, so "unchanged" covers folders and links too.
+std::string Snapshot(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? "absent" : Errno("lstat");
+    }
+    if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISLNK(st.st_mode)) {
+        char target[256] = {};
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        return "link:" + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    return "file:" + ReadAll(QString::fromStdString(path)).toHex().toStdString();
+}
+
+// Entries of `folder` that a write may have left behind.
+std::string Leftovers(const std::string& folder)
+{
+    std::string found;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return {};
+    while (dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != ".." && n != "Highscore.rdx" && n != "filler" && n != "plain") found += n + " ";
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::string PrivateMounts()
+{
+    if (::geteuid() != 0) return "SKIP:mounting a tmpfs needs root";
+    if (::unshare(CLONE_NEWNS) != 0) return "SKIP:" + Errno("no mount namespace of our own (unshare)");
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Errno("make mounts private");
+    return {};
+}
+
+std::string MountTmpfs(const std::string& at, const char* options)
+{
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) return Errno("mount tmpfs");
+    return {};
+}
+
+std::string DropToNobody()
+{
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
+        || ::setresuid(kNobody, kNobody, kNobody) != 0) {
+        return Errno("drop to nobody");
+    }
+    return {};
+}
+
+// Takes the whole of a filesystem's free space.
+std::string Fill(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return Errno("open filler");
+    char block[512] = {};
+    ssize_t n;
+    while ((n = ::write(fd, block, sizeof block)) > 0) {
+    }
+    const int err = errno;
+    ::close(fd);
+    if (n < 0 && err == ENOSPC) return {};
+    return "filler stopped without ENOSPC";
+}
+
+// The case itself, in the child. Returns "" when all is as expected,
+// "SKIP:<reason>" when the machine cannot build the situation, else what
+// went wrong.
+std::string RunCase(const std::string& base, Situation situation, Operation op, const std::string& message,
+                    After after)
+{
+    const std::string work = base + "/w";
+    if (::mkdir(work.c_str(), 0755) != 0) return Errno("mkdir work");
+    std::string path = work + "/Highscore.rdx";
+    bool defaultPath = false;
+    bool unprivileged = false;
+    // Which situations hold the old table under the name to begin with.
+    bool withFile = op != Create;
+
+    switch (situation) {
+    case MissingFile: withFile = false; break;
+    case MissingFolder:
+        path = work + "/gone/Highscore.rdx";
+        withFile = false;
+        break;
+    case RemovedCwd: {
+        const std::string cwd = work + "/cwd";
+        if (::mkdir(cwd.c_str(), 0755) != 0 || ::chdir(cwd.c_str()) != 0 || ::rmdir(cwd.c_str()) != 0) {
+            return Errno("remove the working directory");
+        }
+        path = "Highscore.rdx";
+        defaultPath = true;
+        withFile = false;
+        break;
+    }
+    case PathThroughFile:
+        if (!PutFile(work + "/plain", "x")) return Errno("plain file");
+        path = work + "/plain/Highscore.rdx";
+        withFile = false;
+        break;
+    case FolderInPlace:
+        if (::mkdir(path.c_str(), 0755) != 0) return Errno("mkdir in place");
+        withFile = false;
+        break;
+    case SymlinkLoop:
+        if (::symlink("Highscore.rdx", path.c_str()) != 0) return Errno("symlink");
+        withFile = false;
+        break;
+    case FullDisk:
+    case ReadOnlyMount:
+    case BindMountedInReadOnlyFolder: {
+        if (auto e = PrivateMounts(); !e.empty()) return e;
+        if (auto e = MountTmpfs(work, situation == FullDisk ? "size=8k,mode=0755" : "size=64k,mode=0755"); !e.empty()) {
+            return e;
+        }
+        break;
+    }
+    case BindMountedFile:
+        if (auto e = PrivateMounts(); !e.empty()) return e;
+        break;
+    case WriteProtectedFile:
+    case FolderRefusesNewFile:
+        unprivileged = true;
+        break;
+    case TooManyOpenFiles:
+    case FileSizeLimit: break;
+    }
+
+    const bool asRoot = ::geteuid() == 0;
+    if (withFile) {
+        // The file's own mode: writable for everyone unless the case is its
+        // write protection; as a normal user only the bits can protect it.
+        const mode_t mode = situation == WriteProtectedFile ? (asRoot ? 0644 : 0444) : 0666;
+        if (situation == BindMountedFile || situation == BindMountedInReadOnlyFolder) {
+            const std::string source = base + "/source.rdx";
+            if (!PutFile(source, kOld, mode) || !PutFile(path, "", mode)) return Errno("bind source");
+            if (::mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return Errno("bind mount");
+        } else if (!PutFile(path, kOld, mode)) {
+            return Errno("old file");
+        }
+    }
+    switch (situation) {
+    case FullDisk:
+        if (auto e = Fill(work + "/filler"); !e.empty()) return e;
+        break;
+    case ReadOnlyMount:
+    case BindMountedInReadOnlyFolder:
+        if (::mount("none", work.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return Errno("remount ro");
+        break;
+    case WriteProtectedFile:
+        // A folder anyone may write to: replacing the file through it must
+        // not get round the file's own protection.
+        if (::chmod(work.c_str(), 0777) != 0) return Errno("chmod work");
+        break;
+    case FolderRefusesNewFile:
+        if (::chmod(work.c_str(), asRoot ? 0755 : 0555) != 0) return Errno("chmod work");
+        break;
+    default: break;
+    }
+
+    const std::string before = Snapshot(path);
+
+    if (unprivileged && asRoot) {
+        if (auto e = DropToNobody(); !e.empty()) return e;
+    }
+    if (situation == FileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{600, 600};  // inside the third record
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return Errno("RLIMIT_FSIZE");
+    }
+    std::vector<int> filled;
+    filled.reserve(64);
+    // UBSan checks a virtual call's object type once per type, through a
+    // pipe; with no descriptor left that check fails on its own. Show it the
+    // dialogs' type first (a read that fails before any file is open); this
+    // object lives on until the descriptors are free again.
+    ScriptedDialogs warmUp;
+    if (situation == TooManyOpenFiles) {
+        HighscoreTable scratch;
+        ReadHighscores(scratch, warmUp, work + "/gone/x");
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return Errno("getrlimit");
+        limit.rlim_cur = 64;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return Errno("RLIMIT_NOFILE");
+        int fd;
+        while ((fd = ::open("/dev/null", O_RDONLY)) >= 0) filled.push_back(fd);
+        if (errno != EMFILE) return Errno("filling the descriptor table");
+    }
+
+    ScriptedDialogs dialogs({QStringLiteral("Neu")}, {true});
+    HighscoreTable table;
+    bool ok = true;
+    switch (op) {
+    case Read: ok = defaultPath ? ReadHighscores(table, dialogs) : ReadHighscores(table, dialogs, path); break;
+    case Write:
+        ok = defaultPath ? WriteHighscores(kNewTable, dialogs) : WriteHighscores(kNewTable, dialogs, path);
+        break;
+    case Create:
+        ok = defaultPath ? CreateDefaultHighscores(table, dialogs) : CreateDefaultHighscores(table, dialogs, path);
+        break;
+    case Check:
+        if (defaultPath) {
+            Checkscore(kPoints, table, dialogs);
+        } else {
+            Checkscore(kPoints, table, dialogs, path);
+        }
+        break;
+    }
+    for (const int fd : filled) ::close(fd);  // room again for the checks below
+
+    std::string problems;
+    const QStringList expectedErrors = message.empty() ? QStringList() : QStringList{QString::fromStdString(message)};
+    if (dialogs.errors() != expectedErrors) {
+        problems += "errors shown: [" + dialogs.errors().join("; ").toStdString() + "] ";
+    }
+    if (op != Check && ok != message.empty()) problems += "wrong result; ";
+    if (op == Check) {
+        // The name is asked for only after a successful read; the error, if
+        // any, comes last.
+        const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk
+            || situation == FolderRefusesNewFile;
+        QStringList expectedLog;
+        if (readSucceeds) {
+            expectedLog << QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|")
+                        << QStringLiteral("confirm:\"Neu\" übernehmen?");
+        }
+        for (const QString& e : expectedErrors) expectedLog << "error:" + e;
+        if (dialogs.log != expectedLog) problems += "log: [" + dialogs.log.join("; ").toStdString() + "] ";
+    }
+    const std::string now = Snapshot(path);
+    switch (after) {
+    case Kept:
+        if (now != before) problems += "changed: " + now.substr(0, 80) + " ";
+        break;
+    case Absent:
+        if (now != "absent") problems += "left: " + now.substr(0, 80) + " ";
+        break;
+    case New: {
+        const QByteArray expected = op == Check ? kOldWithNeu : op == Create ? Record("leer", 0).repeated(5) : kNew;
+        if (now != "file:" + expected.toHex().toStdString()) problems += "not the new table: " + now.substr(0, 80) + " ";
+        break;
+    }
+    }
+    if (!defaultPath) {
+        const std::string left = Leftovers(work);
+        if (!left.empty()) problems += "left beside it: " + left;
+    }
+    return problems;
+}
+
+// Runs RunCase in a child; its verdict comes back through a pipe.
+std::string InChild(const std::string& base, Situation s, Operation op, const std::string& message, After after)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return Errno("pipe");
+    const pid_t pid = ::fork();
+    if (pid < 0) return Errno("fork");
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string verdict = RunCase(base, s, op, message, after);
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], verdict.data(), verdict.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string verdict;
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) verdict.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "child died: status " + std::to_string(status) + " " + verdict;
+    }
+    return verdict;
+}
+
+}  // namespace
+
+class TestHighscoreFailures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errnoMapping_data()
+    {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("path");  // relative to a temporary folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ENOENT, folder there") << ENOENT << "Highscore.rdx" << "Datei nicht gefunden.";
+        QTest::newRow("ENOENT, folder missing") << ENOENT << "gone/Highscore.rdx" << "Ungültiger Dateiname.";
+        QTest::newRow("ENOENT, deeper folder missing") << ENOENT << "gone/too/Highscore.rdx" << "Ungültiger Dateiname.";
+        QTest::newRow("ENOTDIR") << ENOTDIR << "Highscore.rdx" << "Ungültiger Dateiname.";
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Highscore.rdx" << "Ungültiger Dateiname.";
+        QTest::newRow("EMFILE") << EMFILE << "Highscore.rdx" << "Zu viele geöffnete Dateien.";
+        QTest::newRow("ENFILE") << ENFILE << "Highscore.rdx" << "Zu viele geöffnete Dateien.";
+        QTest::newRow("EACCES") << EACCES << "Highscore.rdx" << "Dateizugriff verweigert.";
+        QTest::newRow("EPERM") << EPERM << "Highscore.rdx" << "Dateizugriff verweigert.";
+        QTest::newRow("EROFS") << EROFS << "Highscore.rdx" << "Dateizugriff verweigert.";
+        QTest::newRow("EISDIR") << EISDIR << "Highscore.rdx" << "Dateizugriff verweigert.";
+        QTest::newRow("ENOSPC") << ENOSPC << "Highscore.rdx" << "Zu wenig Speicherplatz.";
+        QTest::newRow("EDQUOT") << EDQUOT << "Highscore.rdx" << "Zu wenig Speicherplatz.";
+        QTest::newRow("EFBIG") << EFBIG << "Highscore.rdx" << "Zu wenig Speicherplatz.";
+        QTest::newRow("EIO shows its number") << EIO << "Highscore.rdx" << "E/A-Fehler 5.";
+        QTest::newRow("EINVAL shows its number") << EINVAL << "Highscore.rdx" << "E/A-Fehler 22.";
+        QTest::newRow("ELOOP shows its number") << ELOOP << "Highscore.rdx" << "E/A-Fehler 40.";
+    }
+    void errnoMapping()
+    {
+        QFETCH(int, err);
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const FileError e = FileErrorFromErrno(err, dir.filePath(path).toStdString());
+        QCOMPARE(QString::fromStdString(FileErrorMessage(e)), message);
+        QCOMPARE(e.code, err);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("message");  // empty: succeeds
+        QTest::addColumn<int>("after");
+
+        const QString notFound = "Datei nicht gefunden.";
+        const QString invalid = "Ungültiger Dateiname.";
+        const QString tooMany = "Zu viele geöffnete Dateien.";
+        const QString refused = "Dateizugriff verweigert.";
+        const QString full = "Zu wenig Speicherplatz.";
+        auto row = [](const char* name, Situation s, Operation op, const QString& m, After a) {
+            QTest::newRow(name) << int(s) << int(op) << m << int(a);
+        };
+        row("missing file: read", MissingFile, Read, notFound, Absent);
+        row("missing file: game end", MissingFile, Check, notFound, Absent);
+        row("missing folder: read", MissingFolder, Read, invalid, Absent);
+        row("missing folder: write", MissingFolder, Write, invalid, Absent);
+        row("missing folder: default file", MissingFolder, Create, invalid, Absent);
+        row("removed cwd: read", RemovedCwd, Read, invalid, Absent);
+        row("removed cwd: default file", RemovedCwd, Create, invalid, Absent);
+        row("removed cwd: game end", RemovedCwd, Check, invalid, Absent);
+        row("path through a file: read", PathThroughFile, Read, invalid, Absent);
+        row("path through a file: default file", PathThroughFile, Create, invalid, Absent);
+        row("folder in place: read", FolderInPlace, Read, refused, Kept);
+        row("folder in place: write", FolderInPlace, Write, refused, Kept);
+        row("folder in place: default file", FolderInPlace, Create, refused, Kept);
+        row("folder in place: game end", FolderInPlace, Check, refused, Kept);
+        row("link loop: read", SymlinkLoop, Read, "E/A-Fehler 40.", Kept);
+        row("link loop: write", SymlinkLoop, Write, "E/A-Fehler 40.", Kept);
+        row("too many open files: read", TooManyOpenFiles, Read, tooMany, Kept);
+        row("too many open files: write", TooManyOpenFiles, Write, tooMany, Kept);
+        row("too many open files: default file", TooManyOpenFiles, Create, tooMany, Absent);
+        row("short write: write", FileSizeLimit, Write, full, Kept);
+        row("short write: game end", FileSizeLimit, Check, full, Kept);
+        row("short write: default file", FileSizeLimit, Create, full, Absent);
+        row("full disk: write keeps the old file", FullDisk, Write, full, Kept);
+        row("full disk: game end keeps the old file", FullDisk, Check, full, Kept);
+        row("full disk: default file", FullDisk, Create, full, Absent);
+        row("read-only mount: read", ReadOnlyMount, Read, refused, Kept);
+        row("read-only mount: write", ReadOnlyMount, Write, refused, Kept);
+        row("read-only mount: default file", ReadOnlyMount, Create, refused, Absent);
+        row("write-protected file: read", WriteProtectedFile, Read, refused, Kept);
+        row("write-protected file: write", WriteProtectedFile, Write, refused, Kept);
+        row("write-protected file: game end", WriteProtectedFile, Check, refused, Kept);
+        row("folder refuses a new file: default file", FolderRefusesNewFile, Create, refused, Absent);
+        row("folder refuses a new file: written in place", FolderRefusesNewFile, Write, QString(), New);
+        row("folder refuses a new file: game end in place", FolderRefusesNewFile, Check, QString(), New);
+        row("bind-mounted file: written in place", BindMountedFile, Write, QString(), New);
+        row("bind-mounted file in a read-only folder: in place", BindMountedInReadOnlyFolder, Write, QString(), New);
+    }
+    void failures()
+    {
+        QFETCH(int, situation);
+        QFETCH(int, operation);
+        QFETCH(QString, message);
+        QFETCH(int, after);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The unprivileged user must be able to reach the folder.
+        QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0755) == 0);
+        const std::string verdict = InChild(dir.path().toStdString(), Situation(situation), Operation(operation),
+                                            message.toStdString(), After(after));
+        if (verdict.rfind("SKIP:", 0) == 0) QSKIP(verdict.substr(5).c_str());
+        QVERIFY2(verdict.empty(), verdict.c_str());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHighscoreFailures)
+#include "tst_highscore_failures.moc"
