@@ -1,0 +1,456 @@
+#include "fakes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace rondelix::test {
+
+Ring RingFrom(const char* digits)
+{
+    Ring ring;
+    for (int p = 1; p <= kPositions; ++p)
+        ring[p] = digits[p - 1] - '0';
+    return ring;
+}
+
+QString RingText(const Ring& ring)
+{
+    QString text;
+    for (int p = 1; p <= kPositions; ++p) {
+        if (ring[p] >= 0 && ring[p] <= 9)
+            text += QChar(u'0' + ring[p]);
+        else
+            text += QStringLiteral("(%1)").arg(ring[p]);
+    }
+    return text;
+}
+
+Board MatchedBoard(std::initializer_list<int> matched)
+{
+    // Strings live as long as the test run: the table of cases keeps Boards.
+    static std::set<std::string> storage;
+    std::string r2 = "12345678";
+    std::string loose;
+    for (char c : r2) {
+        if (std::find(matched.begin(), matched.end(), c - '0') == matched.end())
+            loose += c;
+    }
+    // Each unmatched symbol moves on to the next unmatched place.
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+        const int place = loose[i] - '1';
+        r2[static_cast<std::size_t>(place)] = loose[(i + 1) % loose.size()];
+    }
+    return Board{"12345678", storage.insert(r2).first->c_str()};
+}
+
+QString StateText(const GameState& s)
+{
+    QString done;
+    for (int k = 1; k <= kSymbols; ++k)
+        done += s.done[k] ? QChar(u'0' + k) : QChar(u'-');
+    return QStringLiteral("ring1=%1 ring2=%2 done=%3 punkte=%4 leben=%5 zuege=%6 stage=%7 "
+                          "selring=%8 selpos=%9 maxzuege=%10 playing=%11 showinfo=%12 selected=%13")
+        .arg(RingText(s.ring1), RingText(s.ring2), done)
+        .arg(s.punkte).arg(s.leben).arg(s.zuege).arg(s.stage).arg(s.selring).arg(s.selpos)
+        .arg(s.maxzuege).arg(s.playing).arg(s.showinfo).arg(s.selected);
+}
+
+// ---------------------------------------------------------------------------
+
+void ScriptedRandom::PushRingDeal(const Ring& ring)
+{
+    for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+        for (int p = 1; p <= kPositions; ++p) {
+            if (ring[p] == symbol)
+                Push(p - 1);
+        }
+    }
+}
+
+void ScriptedRandom::PushDeal(const Board& board)
+{
+    PushRingDeal(RingFrom(board.r1));
+    PushRingDeal(RingFrom(board.r2));
+}
+
+int ScriptedRandom::Next()
+{
+    ++drawn_;
+    if (script_.empty()) {
+        ++overruns_;
+        return static_cast<int>(fallback_() % 8u);
+    }
+    const int value = script_.front();
+    script_.pop_front();
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kLabels = {"lzuege", "lpunkte", "lleben", "lstat"};
+constexpr std::array<std::string_view, 5> kMenu = {"Leicht1", "Mittel1", "Schwer1", "Normal1",
+                                                   "Verschrft1"};
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+const char* KindName(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Warning: return "Warning";
+    case BoxKind::Error: return "Error";
+    case BoxKind::Information: return "Information";
+    case BoxKind::Confirmation: return "Confirmation";
+    }
+    return "?";
+}
+
+std::string ImageName(int index)
+{
+    if (index == 0)
+        return "istage";
+    if (index <= 16)
+        return "f" + std::to_string(index <= 8 ? 1 : 2) + std::to_string((index - 1) % 8 + 1);
+    if (index <= 24)
+        return "s" + std::to_string(index - 16);
+    return "h" + std::to_string(index - 24);
+}
+
+}  // namespace
+
+FakeWindow::FakeWindow()
+{
+    // The side panel carries the legend pictures from the start; the menu
+    // starts with "&Leicht" and "&Normal" marked.
+    for (int k = 1; k <= kSymbols; ++k) {
+        pictures_[static_cast<std::size_t>(16 + k)] = k;
+        visible_[static_cast<std::size_t>(16 + k)] = true;
+    }
+    for (int i = 0; i <= 16; ++i)
+        visible_[static_cast<std::size_t>(i)] = true;
+    menu_[0] = true;
+    menu_[3] = true;
+}
+
+int FakeWindow::ImageIndex(std::string_view name)
+{
+    if (name == "istage")
+        return 0;
+    if (name.size() == 3 && name[0] == 'f' && (name[1] == '1' || name[1] == '2') && name[2] >= '1'
+        && name[2] <= '8')
+        return (name[1] - '1') * 8 + (name[2] - '0');
+    if (name.size() == 2 && (name[0] == 's' || name[0] == 'h') && name[1] >= '1' && name[1] <= '8')
+        return (name[0] == 's' ? 16 : 24) + (name[1] - '0');
+    return -1;
+}
+
+int FakeWindow::LabelIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+        if (kLabels[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int FakeWindow::MenuIndex(std::string_view name)
+{
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        if (kMenu[i] == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void FakeWindow::Record(const QString& event) const
+{
+    ++calls;
+    if (logging)
+        log.append(event);
+}
+
+void FakeWindow::SetImageSymbol(std::string_view image, int symbol)
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("image %1 %2").arg(Q(image)).arg(symbol));
+    const int i = ImageIndex(image);
+    // The engine only ever draws on the board: the centre and the fields.
+    if (i < 0 || i > 16)
+        violations.append(QStringLiteral("picture on %1").arg(Q(image)));
+    else if (symbol < 1 || symbol > kSymbols)
+        violations.append(QStringLiteral("symbol %1 on %2").arg(symbol).arg(Q(image)));
+    else
+        pictures_[static_cast<std::size_t>(i)] = symbol;
+}
+
+void FakeWindow::SetImageVisible(std::string_view image, bool visible)
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("visible %1 %2").arg(Q(image), visible ? "true" : "false"));
+    const int i = ImageIndex(image);
+    if (i < 25)
+        violations.append(QStringLiteral("visibility of %1").arg(Q(image)));
+    else
+        visible_[static_cast<std::size_t>(i)] = visible;
+}
+
+void FakeWindow::SetLabelText(std::string_view label, std::string_view text)
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("label %1 %2").arg(Q(label), Q(text)));
+    const int i = LabelIndex(label);
+    if (i < 0)
+        violations.append(QStringLiteral("label %1").arg(Q(label)));
+    else
+        labels_[static_cast<std::size_t>(i)].assign(text);
+}
+
+void FakeWindow::SetCursor(Cursor cursor)
+{
+    ++calls;
+    if (logging)
+        log.append(cursor == Cursor::crHandPoint ? QStringLiteral("cursor crHandPoint")
+                                                 : QStringLiteral("cursor crDefault"));
+    if (cursor != Cursor::crDefault && cursor != Cursor::crHandPoint)
+        violations.append(QStringLiteral("cursor %1").arg(static_cast<int>(cursor)));
+    cursor_ = cursor;
+}
+
+void FakeWindow::PlayWave(std::string_view name)
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("wave %1").arg(Q(name)));
+    static constexpr std::array<std::string_view, 6> cues = {"Auswahl", "Fehler", "Setzen",
+                                                             "Sieg",    "Runde",  "Spiel"};
+    if (std::find(cues.begin(), cues.end(), name) == cues.end())
+        violations.append(QStringLiteral("cue %1").arg(Q(name)));
+}
+
+bool FakeWindow::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
+{
+    ++calls;
+    const QString buttonName = buttons == BoxButtons::Ok ? QStringLiteral("Ok") : QStringLiteral("YesNo");
+    bool yes = false;
+    if (buttons == BoxButtons::YesNo) {
+        if (answers_.empty()) {
+            violations.append(QStringLiteral("unanswered box: %1").arg(Q(text)));
+        } else {
+            yes = answers_.front();
+            answers_.pop_front();
+        }
+    }
+    boxes.append(Box{kind, Q(text), buttons, observed && observed->playing});
+    if (logging) {
+        log.append(QStringLiteral("box %1 %2 %3%4")
+                       .arg(QLatin1String(KindName(kind)), buttonName, Q(text),
+                            buttons == BoxButtons::YesNo ? (yes ? " -> Yes" : " -> No") : ""));
+    }
+    return yes;
+}
+
+void FakeWindow::CheckMenuItem(std::string_view item)
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("check %1").arg(Q(item)));
+    const int i = MenuIndex(item);
+    if (i < 0) {
+        violations.append(QStringLiteral("menu item %1").arg(Q(item)));
+        return;
+    }
+    const int first = i < 3 ? 0 : 3;
+    const int last = i < 3 ? 2 : 4;
+    for (int k = first; k <= last; ++k)
+        menu_[static_cast<std::size_t>(k)] = k == i;
+}
+
+bool FakeWindow::IsMenuItemChecked(std::string_view item) const
+{
+    ++calls;
+    if (logging)
+        log.append(QStringLiteral("query %1").arg(Q(item)));
+    const int i = MenuIndex(item);
+    if (i < 0) {
+        violations.append(QStringLiteral("menu query %1").arg(Q(item)));
+        return false;
+    }
+    return menu_[static_cast<std::size_t>(i)];
+}
+
+QStringList FakeWindow::Events(const QStringList& prefixes) const
+{
+    QStringList out;
+    for (const QString& event : log) {
+        for (const QString& prefix : prefixes) {
+            if (event.startsWith(prefix)) {
+                out.append(event);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+int FakeWindow::Picture(std::string_view image) const
+{
+    const int i = ImageIndex(image);
+    return i < 0 ? -1 : pictures_[static_cast<std::size_t>(i)];
+}
+
+bool FakeWindow::Shown(std::string_view image) const
+{
+    const int i = ImageIndex(image);
+    return i >= 0 && visible_[static_cast<std::size_t>(i)];
+}
+
+QString FakeWindow::Label(std::string_view label) const { return Q(LabelUtf8(label)); }
+
+std::string_view FakeWindow::LabelUtf8(std::string_view label) const
+{
+    const int i = LabelIndex(label);
+    return i < 0 ? std::string_view() : std::string_view(labels_[static_cast<std::size_t>(i)]);
+}
+
+bool FakeWindow::Checked(std::string_view item) const
+{
+    const int i = MenuIndex(item);
+    return i >= 0 && menu_[static_cast<std::size_t>(i)];
+}
+
+QString FakeWindow::DisplayText() const
+{
+    QStringList lines;
+    for (int i = 0; i < 33; ++i) {
+        lines.append(QStringLiteral("%1 picture=%2 visible=%3")
+                         .arg(QString::fromStdString(ImageName(i)))
+                         .arg(pictures_[static_cast<std::size_t>(i)])
+                         .arg(visible_[static_cast<std::size_t>(i)]));
+    }
+    for (std::size_t i = 0; i < kLabels.size(); ++i)
+        lines.append(QStringLiteral("%1=%2").arg(Q(kLabels[i]), Q(labels_[i])));
+    lines.append(QStringLiteral("cursor=%1").arg(static_cast<int>(cursor_)));
+    for (std::size_t i = 0; i < kMenu.size(); ++i)
+        lines.append(QStringLiteral("%1 checked=%2").arg(Q(kMenu[i])).arg(menu_[i]));
+    return lines.join(u'\n');
+}
+
+// ---------------------------------------------------------------------------
+
+void FakeScores::Checkscore(std::int32_t punkte)
+{
+    log_.Record(QStringLiteral("checkscore %1").arg(punkte));
+    points.append(punkte);
+    playingAtCall.append(observed_ && observed_->playing);
+}
+
+Table::Table()
+{
+    window.observed = &engine.state();
+    scores.Observe(&engine.state());
+    engine.Randomize();
+    engine.SetStartValues();
+    window.ClearLog();
+}
+
+void Table::StartGame(const Board& board)
+{
+    random.PushDeal(board);
+    engine.Neu1Click();
+    window.ClearLog();
+}
+
+int Table::TargetTag(int ring)
+{
+    for (int p = 1; p <= kPositions; ++p) {
+        if (RingOf(ring)[p] == s().stage)
+            return ring * 10 + p;
+    }
+    return 0;
+}
+
+void Table::Force(int stage, int zuege, int leben, int punkte)
+{
+    s().stage = stage;
+    s().zuege = zuege;
+    s().leben = leben;
+    s().punkte = punkte;
+    window.SetImageSymbol("istage", stage);
+    window.SetLabelText("lzuege", std::to_string(zuege));
+    window.SetLabelText("lleben", std::to_string(leben));
+    window.SetLabelText("lpunkte", std::to_string(punkte));
+    window.ClearLog();
+}
+
+QString Inconsistency(Table& t)
+{
+    const GameState& s = t.s();
+    const FakeWindow& w = t.window;
+    if (!w.violations.isEmpty())
+        return QStringLiteral("window calls out of bounds: ") + w.violations.join(QStringLiteral("; "));
+
+    const bool dealt = s.ring1[1] != 0;
+    for (int ring = 1; ring <= 2; ++ring) {
+        const Ring& r = ring == 1 ? s.ring1 : s.ring2;
+        std::array<int, kSymbols + 1> seen{};
+        for (int p = 1; p <= kPositions; ++p) {
+            const int expected = dealt ? r[p] : 0;
+            if (dealt && (r[p] < 1 || r[p] > kSymbols || seen[static_cast<std::size_t>(r[p])]++))
+                return QStringLiteral("ring%1 is no permutation: %2").arg(ring).arg(RingText(r));
+            if (!dealt && r[p] != 0)
+                return QStringLiteral("ring%1 partly dealt: %2").arg(ring).arg(RingText(r));
+            const std::string field = "f" + std::to_string(ring) + std::to_string(p);
+            if (w.Picture(field) != expected)
+                return QStringLiteral("%1 shows %2, ring holds %3")
+                    .arg(QString::fromStdString(field)).arg(w.Picture(field)).arg(expected);
+        }
+    }
+    if (dealt && w.Picture("istage") != s.stage)
+        return QStringLiteral("istage shows %1, stage is %2").arg(w.Picture("istage")).arg(s.stage);
+    if (dealt && (s.stage < 1 || s.stage > kSymbols))
+        return QStringLiteral("stage %1").arg(s.stage);
+
+    for (int k = 1; k <= kSymbols; ++k) {
+        bool onSpoke = false;
+        for (int p = 1; p <= kPositions; ++p)
+            onSpoke = onSpoke || (s.ring1[p] == k && s.ring2[p] == k);
+        if (s.done[k] != onSpoke)
+            return QStringLiteral("done[%1] is %2 but the spoke says %3").arg(k).arg(s.done[k]).arg(onSpoke);
+        const std::string mark = "h" + std::to_string(k);
+        if (w.Shown(mark) != s.done[k])
+            return QStringLiteral("check mark %1 is %2").arg(k).arg(w.Shown(mark) ? "shown" : "hidden");
+    }
+
+    const std::pair<const char*, std::int32_t> counters[] = {
+        {"lzuege", s.zuege}, {"lpunkte", s.punkte}, {"lleben", s.leben}};
+    for (const auto& [label, value] : counters) {
+        if (w.LabelUtf8(label) != std::to_string(value))
+            return QStringLiteral("%1 shows '%2', counter is %3").arg(QLatin1String(label), w.Label(label)).arg(value);
+    }
+
+    if ((w.cursor() == Cursor::crHandPoint) != s.selected)
+        return QStringLiteral("cursor %1 with selected=%2").arg(static_cast<int>(w.cursor())).arg(s.selected);
+    if (s.selected) {
+        if ((s.selring != 1 && s.selring != 2) || s.selpos < 1 || s.selpos > kPositions)
+            return QStringLiteral("selection %1/%2").arg(s.selring).arg(s.selpos);
+        const Ring& r = s.selring == 1 ? s.ring1 : s.ring2;
+        if (r[s.selpos] != s.stage)
+            return QStringLiteral("picked-up piece %1 is not the target %2").arg(r[s.selpos]).arg(s.stage);
+    }
+
+    const int difficulty = int(w.Checked("Leicht1")) + int(w.Checked("Mittel1")) + int(w.Checked("Schwer1"));
+    const int mode = int(w.Checked("Normal1")) + int(w.Checked("Verschrft1"));
+    if (difficulty != 1 || mode != 1)
+        return QStringLiteral("menu marks: %1 difficulties, %2 modes").arg(difficulty).arg(mode);
+    const int tag = w.Checked("Leicht1") ? 50 : w.Checked("Mittel1") ? 35 : 20;
+    if (s.maxzuege != tag)
+        return QStringLiteral("maxzuege %1 with the mark on %2").arg(s.maxzuege).arg(tag);
+    return {};
+}
+
+}  // namespace rondelix::test

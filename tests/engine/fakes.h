@@ -1,0 +1,164 @@
+// Scripted stand-ins for the window, the random source and the score sink,
+// and a small table that ties them to one engine.
+#pragma once
+
+#include "engine.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <deque>
+#include <initializer_list>
+#include <random>
+#include <string>
+
+namespace rondelix::test {
+
+// A ring written as the symbols at positions 1..8, e.g. "12345678".
+Ring RingFrom(const char* digits);
+QString RingText(const Ring& ring);
+
+struct Board {
+    const char* r1;
+    const char* r2;
+};
+
+// Inner ring 1..8 in order; the outer ring matches exactly `matched` and
+// mismatches every other symbol (never exactly seven matched).
+Board MatchedBoard(std::initializer_list<int> matched);
+
+// Every field of the game state, one line, for comparisons that print well.
+QString StateText(const GameState& s);
+
+// Draws from a script; once the script runs dry it records that and falls
+// back to a fixed-seed generator, so that a test sees the fault instead of
+// hanging in a deal.
+class ScriptedRandom final : public RandomSource {
+public:
+    void Push(int value) { script_.push_back(value); }
+    // The draws that make a deal put each symbol straight onto its place.
+    void PushDeal(const Board& board);
+    void PushRingDeal(const Ring& ring);
+
+    int Next() override;
+
+    int drawn() const { return drawn_; }
+    int remaining() const { return static_cast<int>(script_.size()); }
+    int overruns() const { return overruns_; }
+
+private:
+    std::deque<int> script_;
+    std::mt19937 fallback_{20240601u};
+    int drawn_ = 0;
+    int overruns_ = 0;
+};
+
+// The window as the engine sees it: every call is appended to one event log
+// (when `logging` is on) and applied to a model of the controls, which the
+// tests read back. Calls the real window could never receive from a sound
+// engine (unknown names, symbols outside 1..8) are collected as violations.
+class FakeWindow final : public WindowOps {
+public:
+    FakeWindow();
+
+    void SetImageSymbol(std::string_view image, int symbol) override;
+    void SetImageVisible(std::string_view image, bool visible) override;
+    void SetLabelText(std::string_view label, std::string_view text) override;
+    void SetCursor(Cursor cursor) override;
+    void PlayWave(std::string_view name) override;
+    bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) override;
+    void CheckMenuItem(std::string_view item) override;
+    bool IsMenuItemChecked(std::string_view item) const override;
+
+    // Scripted answers to Yes/No boxes, used in order. A Yes/No box with no
+    // answer left is a violation and counts as No.
+    void Answer(bool yes) { answers_.push_back(yes); }
+    int unusedAnswers() const { return static_cast<int>(answers_.size()); }
+
+    // The game state the boxes look at when they open (for the order of the
+    // game-over sequence).
+    const GameState* observed = nullptr;
+
+    struct Box {
+        BoxKind kind;
+        QString text;
+        BoxButtons buttons;
+        bool playing;  // observed `playing` while the box was open
+    };
+    QList<Box> boxes;
+
+    bool logging = true;
+    mutable QStringList log;
+    mutable long long calls = 0;
+    mutable QStringList violations;
+    void Record(const QString& event) const;
+    void ClearLog() { log.clear(); boxes.clear(); calls = 0; }
+    // The log entries that start with one of the prefixes, in order.
+    QStringList Events(const QStringList& prefixes) const;
+
+    // Read back the model. Symbol 0 means the image shows no picture.
+    int Picture(std::string_view image) const;
+    bool Shown(std::string_view image) const;
+    QString Label(std::string_view label) const;
+    std::string_view LabelUtf8(std::string_view label) const;
+    Cursor cursor() const { return cursor_; }
+    bool Checked(std::string_view item) const;
+    // Everything the window shows, one line per control, for comparisons.
+    QString DisplayText() const;
+
+private:
+    static int ImageIndex(std::string_view name);
+    static int LabelIndex(std::string_view name);
+    static int MenuIndex(std::string_view name);
+
+    // istage, f11..f18, f21..f28, s1..s8, h1..h8
+    std::array<int, 33> pictures_{};
+    std::array<bool, 33> visible_{};
+    std::array<std::string, 4> labels_;  // lzuege, lpunkte, lleben, lstat
+    Cursor cursor_ = Cursor::crDefault;
+    std::array<bool, 5> menu_{};  // Leicht1, Mittel1, Schwer1 | Normal1, Verschrft1
+    std::deque<bool> answers_;
+};
+
+class FakeScores final : public ScoreSink {
+public:
+    explicit FakeScores(FakeWindow& log, const GameState* observed = nullptr)
+        : log_(log), observed_(observed) {}
+    void Checkscore(std::int32_t punkte) override;
+    void Observe(const GameState* s) { observed_ = s; }
+
+    QList<int> points;
+    QList<bool> playingAtCall;
+
+private:
+    FakeWindow& log_;
+    const GameState* observed_;
+};
+
+// One engine wired to the fakes, created the way the main window does it.
+struct Table {
+    FakeWindow window;
+    FakeScores scores{window};
+    ScriptedRandom random;
+    Engine engine{window, scores, &random};
+
+    Table();
+    GameState& s() { return engine.state(); }
+    // A new game (no game in progress, so no box) on that board; the log
+    // starts empty afterwards.
+    void StartGame(const Board& board);
+    Ring& RingOf(int ring) { return ring == 1 ? s().ring1 : s().ring2; }
+    // The tag of the field in `ring` that holds the target symbol.
+    int TargetTag(int ring);
+    // Puts the counters and the target into the state and onto the window as
+    // the engine would show them, then empties the log.
+    void Force(int stage, int zuege, int leben, int punkte);
+};
+
+// The first way in which the state breaks a rule of the board, or in which
+// the window shows something other than the state; empty when all is well.
+QString Inconsistency(Table& t);
+
+}  // namespace rondelix::test
