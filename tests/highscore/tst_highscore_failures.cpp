@@ -2,7 +2,8 @@
 // process that builds the situation for real (a removed folder, a lowered
 // limit, a full or read-only tmpfs in a mount namespace of its own, an
 // unprivileged user) and then checks the message shown and what became of
-// the file. Mounting needs root; those cases skip elsewhere, saying why.
+// the file. Mounting needs root or a user namespace; where the machine
+// offers neither, those cases skip, saying why.
 #include "highscore.h"
 #include "highscore_fixture.h"
 #include "highscore_io.h"
@@ -104,10 +105,32 @@ std::string Leftovers(const std::string& folder)
     return found;
 }
 
+bool WriteProc(const char* file, const std::string& text)
+{
+    const int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && ok;
+}
+
+// A mount namespace of our own, so nothing mounted here outlives the child
+// or shows outside it. A normal user gets one inside a user namespace of its
+// own, where it may mount a tmpfs as well.
 std::string PrivateMounts()
 {
-    if (::geteuid() != 0) return "SKIP:mounting a tmpfs needs root";
-    if (::unshare(CLONE_NEWNS) != 0) return "SKIP:" + Errno("no mount namespace of our own (unshare)");
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) return "SKIP:" + Errno("no mount namespace of our own (unshare)");
+    } else {
+        const std::string uid = std::to_string(::geteuid());
+        const std::string gid = std::to_string(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return "SKIP:" + Errno("mounting needs root or a user namespace (unshare)");
+        }
+        if (!WriteProc("/proc/self/setgroups", "deny") || !WriteProc("/proc/self/uid_map", "0 " + uid + " 1")
+            || !WriteProc("/proc/self/gid_map", "0 " + gid + " 1")) {
+            return Errno("user namespace id maps");
+        }
+    }
     if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Errno("make mounts private");
     return {};
 }
@@ -457,8 +480,10 @@ private slots:
         QVERIFY(dir.isValid());
         // The unprivileged user must be able to reach the folder.
         QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0755) == 0);
-        const std::string verdict = InChild(dir.path().toStdString(), Situation(situation), Operation(operation),
+        std::string verdict = InChild(dir.path().toStdString(), Situation(situation), Operation(operation),
                                             message.toStdString(), After(after));
+        // A folder the case closed to its user must open again for the clean-up.
+        ::chmod(dir.filePath("w").toLocal8Bit().constData(), 0755);
         if (verdict.rfind("SKIP:", 0) == 0) QSKIP(verdict.substr(5).c_str());
         QVERIFY2(verdict.empty(), verdict.c_str());
     }
