@@ -1,6 +1,7 @@
 #include "flatbutton.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace rondelix {
@@ -84,6 +85,16 @@ void FlatSpeedButton::hideEvent(QHideEvent* event)
     // event: forget the hover so that the next showing starts flat.
     hovered_ = false;
     QAbstractButton::hideEvent(event);
+}
+
+void FlatSpeedButton::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+void FlatSpeedButton::keyReleaseEvent(QKeyEvent* event)
+{
+    event->ignore();
 }
 
 }  // namespace rondelix

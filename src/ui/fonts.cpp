@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -8,8 +9,20 @@ namespace {
 
 const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
+const QString kTahoma = QStringLiteral("Tahoma");
 
-int loadedFontId = -1;
+bool tahomaLoaded = false;
+
+bool AddFont(const QString& file, const QString& family)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0)
+        return false;
+    if (QFontDatabase::applicationFontFamilies(id).contains(family))
+        return true;
+    QFontDatabase::removeApplicationFont(id);
+    return false;
+}
 
 QFont Make(const QString& family, int pixelHeight, bool bold)
 {
@@ -22,26 +35,25 @@ QFont Make(const QString& family, int pixelHeight, bool bold)
 
 }  // namespace
 
-bool LoadFonts(const QString& msSansSerifFile)
+bool LoadFonts(const QString& fontDir)
 {
-    // Arial-metric faces first; Liberation Sans comes with fonts-liberation.
-    QFont::insertSubstitutions(kArial, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    if (loadedFontId < 0 && !msSansSerifFile.isEmpty()) {
-        const int id = QFontDatabase::addApplicationFont(msSansSerifFile);
-        if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kMsSansSerif))
-            loadedFontId = id;
-        else if (id >= 0)
-            QFontDatabase::removeApplicationFont(id);
+    if (!tahomaLoaded) {
+        const QDir dir(fontDir);
+        // The regular face decides; the bold one is a bonus (without it the
+        // regular face is emboldened).
+        tahomaLoaded = AddFont(dir.filePath(QStringLiteral("tahoma.ttf")), kTahoma);
+        if (tahomaLoaded)
+            AddFont(dir.filePath(QStringLiteral("tahomabd.ttf")), kTahoma);
     }
-    // Without the file the nearest in metrics is Microsoft's own successor,
-    // then the Arial-metric faces it was modelled on.
     QFont::removeSubstitutions(kMsSansSerif);
-    if (loadedFontId < 0) {
-        QFont::insertSubstitutions(kMsSansSerif,
-                                   {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                    QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    }
-    return loadedFontId >= 0;
+    QStringList msSubstitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("DejaVu Sans")};
+    if (tahomaLoaded)
+        msSubstitutes.prepend(kTahoma);
+    QFont::insertSubstitutions(kMsSansSerif, msSubstitutes);
+    QFont::removeSubstitutions(kArial);
+    QFont::insertSubstitutions(kArial, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    return tahomaLoaded;
 }
 
 QFont MsSansSerif(int pixelHeight, bool bold)

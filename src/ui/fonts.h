@@ -1,6 +1,14 @@
 // The window fonts. The windows are laid out for "MS Sans Serif" and one
-// label for "Arial"; LoadFonts() makes metric-compatible faces available
+// label for "Arial"; LoadFonts() makes faces of the same metrics available
 // under those names before the first window is built.
+//
+// "MS Sans Serif" is served by Tahoma, its successor in the Windows dialog
+// font: the same average character width, and a real bold. The fonts-wine
+// package installs it (and a bitmap "MS Sans Serif" of one 13-pixel regular
+// strike, too little for the bold and larger texts here) in a folder that
+// fontconfig does not search, so the files are registered from there.
+// Without them, Liberation Sans stands in. "Arial" is Liberation Sans, which
+// has Arial's metrics.
 //
 // Font heights are character heights in pixels (11 pixels is 8 points at
 // 96 dots per inch), so the fonts are made with setPixelSize.
@@ -11,21 +19,18 @@
 
 namespace rondelix {
 
-// Where the fonts-wine package puts its "MS Sans Serif"; that folder is not
-// in fontconfig's search path.
-inline constexpr char kMsSansSerifFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+inline constexpr char kWineFontDir[] = "/usr/share/wine/fonts";
 
-// Registers the font file as an application font (once per process; a later
-// call with a file that loads does nothing more) and sets the substitutes
-// that stand in when a face is missing: Liberation Sans (metric-compatible
-// with Arial) for "Arial", and for "MS Sans Serif" when the file is absent.
-// Returns true when the file's face is in use for "MS Sans Serif".
-bool LoadFonts(const QString& msSansSerifFile = QString::fromLatin1(kMsSansSerifFile));
+// Registers Tahoma and Tahoma Bold from `fontDir` (once per process: after a
+// call that found them, further calls change nothing) and sets the
+// substitutes for "MS Sans Serif" and "Arial". Returns true when Tahoma
+// serves "MS Sans Serif", false when the stand-in does.
+bool LoadFonts(const QString& fontDir = QString::fromLatin1(kWineFontDir));
 
-// "MS Sans Serif" (or its stand-in) with that character height.
+// "MS Sans Serif" with that character height.
 QFont MsSansSerif(int pixelHeight, bool bold = false);
 
-// "Arial" (or Liberation Sans) with that character height.
+// "Arial" with that character height.
 QFont Arial(int pixelHeight, bool bold = false);
 
 }  // namespace rondelix
