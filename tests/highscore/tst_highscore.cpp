@@ -330,6 +330,22 @@ private slots:
         QCOMPARE(dialogs.log, QStringList());
     }
 
+    // Replacing the file does not take it away from its owner, even when
+    // another user (root) writes it.
+    void writeKeepsOwner()
+    {
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user to begin with");
+        QVERIFY(WriteAll(file_, kFive));
+        QVERIFY(::chown(path_.c_str(), 65534, 65534) == 0);
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteHighscores(Table({{"Neu", 9}}), dialogs, path_));
+        struct stat st {};
+        QVERIFY(::stat(path_.c_str(), &st) == 0);
+        QCOMPARE(st.st_uid, uid_t{65534});
+        QCOMPARE(st.st_gid, gid_t{65534});
+        QCOMPARE(ReadAll(file_).left(260), Record("Neu", 9));
+    }
+
     // ----- entering a result ------------------------------------------------
 
     void checkscore_data()
