@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "cp1252.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,6 +15,8 @@
 #include <QShowEvent>
 #include <QValidator>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace rondelix {
 namespace {
@@ -207,20 +211,18 @@ QString ShowInputBox(QWidget* parent, const QString& caption, const QString& pro
 
 bool IsWindows1252(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return true;
-    // The printable characters that Windows-1252 places in 0x80..0x9F.
-    static constexpr char16_t kHigh[] = {
-        0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-        0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178,
-    };
-    for (char16_t h : kHigh) {
-        if (u == h)
-            return true;
-    }
-    return false;
+    // Every character the code page gives a byte, without the C1 controls
+    // that stand in for its five unassigned bytes: no one types those.
+    static const std::array<bool, 0x10000> table = [] {
+        std::array<bool, 0x10000> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char32_t u = Cp1252ToCodePoint(static_cast<unsigned char>(b));
+            if (u < 0x80 || u > 0x9F)
+                t[u] = true;
+        }
+        return t;
+    }();
+    return table[c.unicode()];
 }
 
 void CentreOnScreen(QWidget* window, QScreen* screen)

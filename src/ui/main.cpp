@@ -1,0 +1,9 @@
+#include "program.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    return rondelix::RunRondelix(app);
+}

@@ -1,0 +1,68 @@
+#include "panel.h"
+
+#include <QPainter>
+
+namespace rondelix {
+namespace {
+
+// One edge of `width` pixels along the inside of `rect`: the top and left
+// sides in `topLeft`, the bottom and right sides in `bottomRight`. Returns
+// the rectangle left inside the edge.
+QRect DrawEdge(QPainter& p, QRect rect, int width, const QColor& topLeft, const QColor& bottomRight)
+{
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+        const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+        p.fillRect(QRect(l, t, rect.width() - 1, 1), topLeft);
+        p.fillRect(QRect(l, t, 1, rect.height() - 1), topLeft);
+        p.fillRect(QRect(l, b, rect.width(), 1), bottomRight);
+        p.fillRect(QRect(r, t, 1, rect.height()), bottomRight);
+        rect.adjust(1, 1, -1, -1);
+    }
+    return rect;
+}
+
+}  // namespace
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::Button))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPanel::setBevelOuter(Bevel bevel)
+{
+    outer_ = bevel;
+    update();
+}
+
+void TPanel::setBevelInner(Bevel bevel)
+{
+    inner_ = bevel;
+    update();
+}
+
+void TPanel::setBevelWidth(int width)
+{
+    width_ = width;
+    update();
+}
+
+void TPanel::setColor(const QColor& color)
+{
+    color_ = color;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QRect rect = this->rect();
+    p.fillRect(rect, color_);
+    for (Bevel bevel : {outer_, inner_}) {
+        if (bevel == Bevel::Raised)
+            rect = DrawEdge(p, rect, width_, highlightColor(), shadowColor());
+        else if (bevel == Bevel::Lowered)
+            rect = DrawEdge(p, rect, width_, shadowColor(), highlightColor());
+    }
+}
+
+}  // namespace rondelix

@@ -1,0 +1,41 @@
+// A panel: a filled rectangle with up to two bevelled edges, the outer one
+// drawn first and the inner one inside it, each `bevelWidth` pixels wide.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace rondelix {
+
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised, Lowered };
+
+    explicit TPanel(QWidget* parent = nullptr);
+
+    void setBevelOuter(Bevel bevel);
+    void setBevelInner(Bevel bevel);
+    void setBevelWidth(int width);
+    void setColor(const QColor& color);
+
+    Bevel bevelOuter() const { return outer_; }
+    Bevel bevelInner() const { return inner_; }
+    int bevelWidth() const { return width_; }
+    QColor color() const { return color_; }
+
+    // The light and dark edge colours of a bevel.
+    static QColor highlightColor() { return QColor(255, 255, 255); }
+    static QColor shadowColor() { return QColor(128, 128, 128); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Bevel outer_ = Bevel::Raised;
+    Bevel inner_ = Bevel::None;
+    int width_ = 1;
+    QColor color_;
+};
+
+}  // namespace rondelix

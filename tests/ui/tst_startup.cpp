@@ -1,0 +1,201 @@
+// The program from start to end on an offscreen screen of a given size: the
+// screen check at its edge, the greeting, closing with the question.
+//
+// Each case runs this executable again as a child ("--child") with the
+// offscreen platform configured to that screen; the child runs the real
+// program and answers its boxes, reporting each one on its standard output.
+#include "mainwindow.h"
+#include "program.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void Report(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString OneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+// Watches for the main window being shown, answers every box, and closes
+// the main window once it has been greeted.
+class ChildDriver : public QObject {
+public:
+    ChildDriver()
+    {
+        qApp->installEventFilter(this);
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form1") && !shown_) {
+            shown_ = true;
+            Report(QStringLiteral("SHOWN"));
+        }
+        return false;
+    }
+
+private:
+    void poll()
+    {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            if (w->property("answered").toBool() || !w->isVisible())
+                return;
+            w->setProperty("answered", true);
+            QString text;
+            QString icon;
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                text = box->text();
+                icon = QString::number(int(box->icon()));
+            }
+            Report(QStringLiteral("BOX\t%1\t%2\t%3\t%4")
+                       .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), icon,
+                            OneLine(text)));
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (b->text() == QLatin1String("&Ja") || b->text() == QLatin1String("OK") ||
+                    b->objectName() == QLatin1String("SpeedButton1")) {
+                    b->click();
+                    return;
+                }
+            }
+            return;
+        }
+        if (shown_ && !closing_) {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* form = qobject_cast<rondelix::TForm1*>(top);
+                // The greeting has come and gone: now close the program.
+                if (form && form->isVisible() && !form->state().showinfo && ++idleTurns_ > 5) {
+                    closing_ = true;
+                    // Not from inside this timer: the question it asks
+                    // needs this timer to answer it.
+                    QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+                }
+            }
+        }
+    }
+
+    QTimer timer_;
+    bool shown_ = false;
+    bool closing_ = false;
+    int idleTurns_ = 0;
+};
+
+int RunChild(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ChildDriver driver;
+    const int status = rondelix::RunRondelix(app);
+    Report(QStringLiteral("EXIT %1").arg(status));
+    return status;
+}
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void screenCheck_data();
+    void screenCheck();
+};
+
+void TestStartup::screenCheck_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("800 x 600") << 800 << 600 << true;
+    QTest::newRow("799 x 600") << 799 << 600 << false;
+    QTest::newRow("800 x 599") << 800 << 599 << false;
+    QTest::newRow("640 x 480") << 640 << 480 << false;
+    QTest::newRow("1920 x 1080") << 1920 << 1080 << true;
+    QTest::newRow("600 x 800, turned") << 600 << 800 << false;
+}
+
+void TestStartup::screenCheck()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, starts);
+
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    {
+        QJsonObject screen{{"name", "Test"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height},
+                           {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
+        QJsonObject root{{"screens", QJsonArray{screen}}};
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(root).toJson());
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir.path());
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    QVERIFY(child.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+
+    const QString tooSmall = QStringLiteral(
+        "BOX\tQMessageBox\tFehler\t%1\tDieses Programm benötigt zur Ausführung eine Bildschirmauflösung "
+        "von mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden Einstellungen in der "
+        "Systemsteuerung.")
+                                 .arg(int(QMessageBox::Critical));
+    QStringList expected;
+    if (starts) {
+        expected << QStringLiteral("SHOWN") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+                 << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
+                        .arg(int(QMessageBox::Question))
+                 << QStringLiteral("EXIT 0");
+    } else {
+        expected << tooSmall << QStringLiteral("EXIT 1");
+    }
+    // The boxes come from a subclass in the program; name them by their base.
+    QStringList seen;
+    for (QString line : lines)
+        seen << line.replace(QRegularExpression(QStringLiteral("^BOX\\t[^\\t]*MessageBox\\t")),
+                             QStringLiteral("BOX\tQMessageBox\t"));
+    QVERIFY2(seen == expected, qPrintable(seen.join(QLatin1Char('\n')) + QStringLiteral("\n---\n") + errors));
+    QCOMPARE(child.exitCode(), starts ? 0 : 1);
+    // A screen too small ends the start-up before the highscore file.
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("Highscore.rdx"))), starts);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
