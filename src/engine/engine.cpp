@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <chrono>
-#include <string>
+#include <utility>
 
 namespace rondelix {
 namespace {
@@ -94,6 +94,24 @@ private:
     std::size_t size_ = 0;
 };
 
+// The game-over text with the total, on the stack like the other texts.
+class GameOverText {
+public:
+    explicit GameOverText(std::int32_t punkte)
+    {
+        Append("Leider haben Sie dieses Spiel verloren. Sie haben insgesamt ");
+        Append(Number(punkte));
+        Append(" Punkte erspielt.");
+    }
+    operator std::string_view() const { return {buffer_, size_}; }
+
+private:
+    void Append(std::string_view text) { size_ += text.copy(buffer_ + size_, sizeof buffer_ - size_); }
+
+    char buffer_[96];
+    std::size_t size_ = 0;
+};
+
 bool AreNeighbours(int a, int b)
 {
     return a - b == 1 || b - a == 1 || (a == 8 && b == 1) || (a == 1 && b == 8);
@@ -151,12 +169,13 @@ void Engine::SetPuzzle()
 
     // Each symbol lands on a position drawn uniformly from those still free.
     // No window events are processed during the deal, so no click and no
-    // second deal can run inside it.
+    // second deal can run inside it. A draw outside 0..7 from a foreign
+    // source is drawn again rather than written past the ring.
     auto deal = [this](Ring& ring) {
         for (int symbol = 1; symbol <= kSymbols; ++symbol) {
             for (;;) {
                 int p = 1 + random_.Next();
-                if (ring[p] == -1) {
+                if (p >= 1 && p <= kPositions && ring[p] == -1) {
                     ring[p] = symbol;
                     break;
                 }
@@ -310,10 +329,7 @@ void Engine::Verloren()
     // Game over: the final position stays on the board.
     w_.PlayWave(cue::Spiel);
     w_.SetLabelText("lstat", text::GameLost);
-    std::string message = "Leider haben Sie dieses Spiel verloren. Sie haben insgesamt ";
-    message += Number(s_.punkte);
-    message += " Punkte erspielt.";
-    w_.MessageBox(BoxKind::Information, message, BoxButtons::Ok);
+    w_.MessageBox(BoxKind::Information, GameOverText(s_.punkte), BoxButtons::Ok);
     s_.playing = false;
     scores_.Checkscore(s_.punkte);
 }

@@ -387,10 +387,8 @@ void Table::Force(int stage, int zuege, int leben, int punkte)
     window.ClearLog();
 }
 
-QString Inconsistency(Table& t)
+QString Inconsistency(const GameState& s, const FakeWindow& w)
 {
-    const GameState& s = t.s();
-    const FakeWindow& w = t.window;
     if (!w.violations.isEmpty())
         return QStringLiteral("window calls out of bounds: ") + w.violations.join(QStringLiteral("; "));
 

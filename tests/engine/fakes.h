@@ -76,6 +76,7 @@ public:
     // answer left is a violation and counts as No.
     void Answer(bool yes) { answers_.push_back(yes); }
     int unusedAnswers() const { return static_cast<int>(answers_.size()); }
+    void ClearAnswers() { answers_.clear(); }
 
     // The game state the boxes look at when they open (for the order of the
     // game-over sequence).
@@ -159,6 +160,7 @@ struct Table {
 
 // The first way in which the state breaks a rule of the board, or in which
 // the window shows something other than the state; empty when all is well.
-QString Inconsistency(Table& t);
+QString Inconsistency(const GameState& s, const FakeWindow& w);
+inline QString Inconsistency(Table& t) { return Inconsistency(t.s(), t.window); }
 
 }  // namespace rondelix::test

@@ -1,0 +1,115 @@
+// The cost of the engine's own work per click and per deal: the window
+// receives every call and does nothing with it.
+#include "engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace rondelix;
+
+class NullWindow final : public WindowOps {
+public:
+    void SetImageSymbol(std::string_view, int) override {}
+    void SetImageVisible(std::string_view, bool) override {}
+    void SetLabelText(std::string_view, std::string_view) override {}
+    void SetCursor(Cursor) override {}
+    void PlayWave(std::string_view) override {}
+    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return true; }
+    void CheckMenuItem(std::string_view) override {}
+    bool IsMenuItemChecked(std::string_view) const override { return false; }
+};
+
+class NullScores final : public ScoreSink {
+public:
+    void Checkscore(std::int32_t) override {}
+};
+
+struct Bench {
+    NullWindow window;
+    NullScores scores;
+    ClockRandom random;
+    Engine engine{window, scores, &random};
+
+    Bench()
+    {
+        random.Seed(20240611u);
+        engine.SetStartValues();
+        engine.Neu1Click();
+    }
+    // The tag of the target piece in the inner ring.
+    int Target() const
+    {
+        const GameState& s = engine.state();
+        for (int p = 1; p <= kPositions; ++p) {
+            if (s.ring1[p] == s.stage)
+                return 10 + p;
+        }
+        return 0;
+    }
+};
+
+// A click that moves the picked-up piece. Each iteration puts back the same
+// position with the piece picked up (a copy of the state, measured on its
+// own below), so every click is the same move in the middle of a round.
+void BM_MoveClick(benchmark::State& state)
+{
+    Bench b;
+    const int from = b.Target();
+    b.engine.f18Click(from);
+    const GameState armed = b.engine.state();
+    const int to = 10 + from % 10 % 8 + 1;
+    b.engine.f18Click(to);
+    if (b.engine.state().zuege != armed.zuege - 1 || b.engine.AllDone()) {
+        state.SkipWithError("the move ended the round");
+        return;
+    }
+    for (auto _ : state) {
+        b.engine.state() = armed;
+        b.engine.f18Click(to);
+        benchmark::DoNotOptimize(b.engine.state());
+    }
+}
+BENCHMARK(BM_MoveClick);
+
+// The copy of the state that BM_MoveClick makes per iteration.
+void BM_StateReset(benchmark::State& state)
+{
+    Bench b;
+    b.engine.f18Click(b.Target());
+    const GameState armed = b.engine.state();
+    for (auto _ : state) {
+        b.engine.state() = armed;
+        benchmark::DoNotOptimize(b.engine.state());
+    }
+}
+BENCHMARK(BM_StateReset);
+
+// Picking up the target piece and putting it back: two clicks per iteration.
+void BM_PickAndPutBack(benchmark::State& state)
+{
+    Bench b;
+    const int target = b.Target();
+    for (auto _ : state) {
+        b.engine.f18Click(target);
+        b.engine.f18Click(target);
+        benchmark::DoNotOptimize(b.engine.state());
+    }
+}
+BENCHMARK(BM_PickAndPutBack);
+
+// A whole deal with the run's generator: both rings, the matched symbols and
+// every picture.
+void BM_SetPuzzle(benchmark::State& state)
+{
+    Bench b;
+    for (auto _ : state) {
+        b.engine.SetPuzzle();
+        benchmark::DoNotOptimize(b.engine.state());
+    }
+}
+BENCHMARK(BM_SetPuzzle);
+
+}  // namespace
+
+BENCHMARK_MAIN();

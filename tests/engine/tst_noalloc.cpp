@@ -1,0 +1,232 @@
+// The engine's operations allocate nothing on the heap: every global
+// allocation of this program is counted while a flag is up, and the flag is
+// up only inside the call under test. The window and score sink do nothing,
+// so what is counted is the engine's own.
+#include "engine.h"
+
+#include <QTest>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align)
+{
+    if (counting)
+        ++allocations;
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
+        return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+using namespace rondelix;
+
+namespace {
+
+class NullWindow final : public WindowOps {
+public:
+    void SetImageSymbol(std::string_view, int) override {}
+    void SetImageVisible(std::string_view, bool) override {}
+    void SetLabelText(std::string_view, std::string_view) override {}
+    void SetCursor(Cursor) override {}
+    void PlayWave(std::string_view) override {}
+    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return yes; }
+    void CheckMenuItem(std::string_view item) override { stricter = item == "Verschrft1" || (stricter && item != "Normal1"); }
+    bool IsMenuItemChecked(std::string_view item) const override { return item == "Verschrft1" && stricter; }
+    bool yes = true;
+    bool stricter = false;
+};
+
+class NullScores final : public ScoreSink {
+public:
+    void Checkscore(std::int32_t) override {}
+};
+
+template <typename F>
+long CountAllocations(F&& call)
+{
+    allocations = 0;
+    counting = true;
+    call();
+    counting = false;
+    return allocations;
+}
+
+int TagOf(const GameState& s, int ring)
+{
+    const Ring& r = ring == 1 ? s.ring1 : s.ring2;
+    for (int p = 1; p <= kPositions; ++p) {
+        if (r[p] == s.stage)
+            return ring * 10 + p;
+    }
+    return 0;
+}
+
+enum class Step { Pick, BadPick, Rejected, PutBack, Move, LastMoveLost, LastMoveOfGame, Win, Deal, NewGame, Question, Option };
+
+}  // namespace
+
+class NoAllocTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void counterSeesAllocations();
+    void engineAllocatesNothing_data();
+    void engineAllocatesNothing();
+};
+
+// Without this the test below could pass with a counter that counts nothing.
+void NoAllocTest::counterSeesAllocations()
+{
+    // through a volatile pointer, or the compiler may drop the pair
+    static int* volatile kept = nullptr;
+    QCOMPARE(CountAllocations([] { kept = new int(5); }), 1L);
+    delete kept;
+    QCOMPARE(CountAllocations([] { std::string s(100, 'x'); }), 1L);
+}
+
+void NoAllocTest::engineAllocatesNothing_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("stricter");
+    for (bool stricter : {false, true}) {
+        const char* mode = stricter ? "stricter" : "normal";
+        QTest::addRow("pick up, %s", mode) << int(Step::Pick) << stricter;
+        QTest::addRow("wrong pick, %s", mode) << int(Step::BadPick) << stricter;
+        QTest::addRow("other ring, %s", mode) << int(Step::Rejected) << stricter;
+        QTest::addRow("put back, %s", mode) << int(Step::PutBack) << stricter;
+        QTest::addRow("move, %s", mode) << int(Step::Move) << stricter;
+        QTest::addRow("last move, round lost, %s", mode) << int(Step::LastMoveLost) << stricter;
+        QTest::addRow("last move of the game, %s", mode) << int(Step::LastMoveOfGame) << stricter;
+        QTest::addRow("winning move, %s", mode) << int(Step::Win) << stricter;
+        QTest::addRow("deal, %s", mode) << int(Step::Deal) << stricter;
+        QTest::addRow("new game, %s", mode) << int(Step::NewGame) << stricter;
+        QTest::addRow("question answered No, %s", mode) << int(Step::Question) << stricter;
+        QTest::addRow("difficulty with restart, %s", mode) << int(Step::Option) << stricter;
+    }
+}
+
+void NoAllocTest::engineAllocatesNothing()
+{
+    QFETCH(int, step);
+    QFETCH(bool, stricter);
+    NullWindow window;
+    NullScores scores;
+    ClockRandom random;
+    random.Seed(99u);
+    Engine engine(window, scores, &random);
+    GameState& s = engine.state();
+    engine.SetStartValues();
+    if (stricter)
+        engine.Normal1Click("Verschrft1");
+    engine.Neu1Click();
+
+    const int target = TagOf(s, 1);
+    switch (Step(step)) {
+    case Step::Pick:
+        QCOMPARE(CountAllocations([&] { engine.f18Click(target); }), 0L);
+        QVERIFY(s.selected);
+        return;
+    case Step::BadPick:
+        QCOMPARE(CountAllocations([&] { engine.f18Click(target % 8 + 11); }), 0L);
+        QVERIFY(!s.selected);
+        return;
+    case Step::Rejected:
+    case Step::PutBack:
+        engine.f18Click(target);
+        QCOMPARE(CountAllocations([&] { engine.f18Click(Step(step) == Step::PutBack ? target : target + 10); }), 0L);
+        QCOMPARE(s.selected, Step(step) == Step::Rejected);
+        return;
+    case Step::Deal:
+        QCOMPARE(CountAllocations([&] { engine.SetPuzzle(); }), 0L);
+        return;
+    case Step::NewGame:
+    case Step::Question:
+        window.yes = Step(step) == Step::NewGame;
+        QCOMPARE(CountAllocations([&] { engine.Neu1Click(); }), 0L);
+        return;
+    case Step::Option:
+        QCOMPARE(CountAllocations([&] { engine.Leicht1Click("Schwer1", 20); }), 0L);
+        QCOMPARE(s.zuege, 20);
+        return;
+    default:
+        break;
+    }
+
+    // The moves: the piece of the target one step on in the inner ring, with
+    // the round's end set up beforehand where the row wants one.
+    engine.f18Click(target);
+    const int to = 10 + s.selpos % 8 + 1;
+    if (Step(step) == Step::LastMoveLost || Step(step) == Step::LastMoveOfGame) {
+        s.zuege = 1;
+        s.leben = Step(step) == Step::LastMoveLost ? 3 : 1;
+    }
+    if (Step(step) == Step::Win) {
+        // the outer ring made to match the inner one as it will be after the move
+        s.ring2 = s.ring1;
+        std::swap(s.ring2[s.selpos], s.ring2[to - 10]);
+    }
+    const std::int32_t lebenBefore = s.leben;
+    QCOMPARE(CountAllocations([&] { engine.f18Click(to); }), 0L);
+    QVERIFY(!s.selected);
+    switch (Step(step)) {
+    case Step::Move:
+        QCOMPARE(s.zuege, s.maxzuege - 1);
+        break;
+    case Step::LastMoveLost:
+        QCOMPARE(s.leben, lebenBefore - 1);
+        QVERIFY(s.playing);
+        break;
+    case Step::LastMoveOfGame:
+        QVERIFY(!s.playing);
+        break;
+    case Step::Win:
+        QCOMPARE(s.leben, lebenBefore);
+        QVERIFY(s.punkte >= 1400);
+        break;
+    default:
+        break;
+    }
+}
+
+QTEST_APPLESS_MAIN(NoAllocTest)
+#include "tst_noalloc.moc"
