@@ -6,6 +6,11 @@ add_library(rondelix_windows STATIC
     ${CMAKE_CURRENT_LIST_DIR}/flatbutton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flatbutton.h
     ${CMAKE_CURRENT_LIST_DIR}/fonts.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/fonts.h)
+    ${CMAKE_CURRENT_LIST_DIR}/fonts.h
+    ${CMAKE_CURRENT_LIST_DIR}/infowindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/infowindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/helpviewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/helpviewer.h)
 target_include_directories(rondelix_windows PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(rondelix_windows PUBLIC Qt6::Widgets)
+# The pictures and the help text are resources of rondelix_assets.
+target_link_libraries(rondelix_windows PUBLIC Qt6::Widgets rondelix_assets)
