@@ -1,0 +1,163 @@
+// rondelix_artgen: draws every picture of the game and the desktop icons.
+//
+//   rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>...]
+//
+// --assets   writes board.png, symbol1..8.png, checkmark.png, info.png,
+//            highscore.png (each also @2x), mainicon.ico and mainicon.png
+// --icons    writes the hicolor theme (PNG sizes and the scalable SVG)
+// --preview  writes look-at pictures that the game never uses: the board with
+//            the symbols at all seventeen boxes and the side panel's legend
+#include "art.h"
+#include "icon.h"
+#include "palette.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+
+using namespace artgen;
+
+namespace {
+
+struct Job {
+    QString name;
+    std::function<Picture(int)> draw;
+};
+
+// Draws a transparent picture the way the game's image controls do: every
+// pixel of the key colour is left out.
+void drawKeyed(QPainter &p, const QImage &img, QPointF at, double scale)
+{
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    QImage keyed = argb;
+    const QRgb key = argb.pixel(0, argb.height() - 1);
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((line[x] & 0xffffff) == (key & 0xffffff))
+                line[x] = 0;
+    }
+    p.drawImage(QRectF(at * scale, QSizeF(img.size())), keyed);
+}
+
+bool writePreview(const QString &dir, int scale, const std::vector<QImage> &symbols, const QImage &check,
+                  const QImage &board)
+{
+    QImage out = board.convertToFormat(QImage::Format_RGB32);
+    QPainter p(&out);
+    const int boxes[17][2] = {{334, 162}, {364, 251}, {334, 340}, {245, 368}, {156, 340}, {128, 251},
+                              {156, 162}, {245, 128}, {394, 102}, {449, 251}, {394, 398}, {245, 456},
+                              {98, 398},  {43, 251},  {98, 102},  {245, 48},  {245, 251}};
+    for (int i = 0; i < 17; ++i)
+        drawKeyed(p, symbols[size_t(i % 8)], QPointF(boxes[i][0], boxes[i][1]), scale);
+    // The side panel: black, with the legend and every check mark shown.
+    p.fillRect(QRectF(528 * scale, 96 * scale, 169 * scale, 425 * scale), Qt::black);
+    const QPointF panel(529, 97);
+    const int sx[8] = {31, 31, 31, 31, 87, 87, 87, 87}, sy[8] = {16, 72, 128, 184, 16, 72, 128, 184};
+    const int hx[8] = {7, 7, 7, 7, 143, 143, 143, 143}, hy[8] = {32, 88, 144, 200, 32, 88, 144, 200};
+    for (int k = 0; k < 8; ++k) {
+        drawKeyed(p, symbols[size_t(k)], panel + QPointF(sx[k], sy[k]), scale);
+        drawKeyed(p, check, panel + QPointF(hx[k], hy[k]), scale);
+    }
+    p.setPen(Qt::white);
+    QFont f = loadFont(QStringLiteral("NimbusSans-Bold.otf"), QStringLiteral("Bold"), 13 * scale);
+    p.setFont(f);
+    p.drawText(QPointF(4 * scale, 517 * scale), QStringLiteral("Rondelix V1.0"));
+    p.end();
+    const QString path = dir + (scale == 1 ? QStringLiteral("/preview-board.png") : QStringLiteral("/preview-board@2x.png"));
+    return out.save(path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QString assets, icons, preview;
+    QStringList only;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QStringLiteral("--assets") && i + 1 < args.size())
+            assets = args[++i];
+        else if (a == QStringLiteral("--icons") && i + 1 < args.size())
+            icons = args[++i];
+        else if (a == QStringLiteral("--preview") && i + 1 < args.size())
+            preview = args[++i];
+        else if (a == QStringLiteral("--only") && i + 1 < args.size())
+            only << args[++i];
+        else {
+            std::fprintf(stderr, "usage: rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>]\n");
+            return 2;
+        }
+    }
+    if (assets.isEmpty() && icons.isEmpty() && preview.isEmpty()) {
+        std::fprintf(stderr, "rondelix_artgen: nothing to do (give --assets, --icons or --preview)\n");
+        return 2;
+    }
+    for (const QString &d : {assets, icons, preview})
+        if (!d.isEmpty() && !QDir().mkpath(d)) {
+            std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(d));
+            return 1;
+        }
+
+    std::vector<Job> jobs = {{QStringLiteral("board"), drawBoard}};
+    for (int k = 1; k <= 8; ++k)
+        jobs.push_back({QStringLiteral("symbol%1").arg(k), [k](int s) { return drawSymbol(k, s); }});
+    jobs.push_back({QStringLiteral("checkmark"), drawCheckmark});
+    jobs.push_back({QStringLiteral("info"), drawInfo});
+    jobs.push_back({QStringLiteral("highscore"), drawHighscore});
+
+    bool ok = true;
+    const auto wanted = [&](const QString &name) {
+        return only.isEmpty() || only.contains(name) || (name.startsWith(QStringLiteral("symbol")) && only.contains(QStringLiteral("symbols")));
+    };
+    if (!assets.isEmpty() || !preview.isEmpty()) {
+        for (int scale : {1, 2}) {
+            std::vector<QImage> symbols(8);
+            QImage check, board;
+            const bool needAll = !preview.isEmpty();
+            for (const Job &job : jobs) {
+                const bool isSym = job.name.startsWith(QStringLiteral("symbol"));
+                const bool forPreview = needAll && (isSym || job.name == QStringLiteral("board") || job.name == QStringLiteral("checkmark"));
+                if (!wanted(job.name) && !forPreview)
+                    continue;
+                const Picture pic = job.draw(scale);
+                QuantiseOptions opt;
+                opt.key = pic.transparent ? &pic.key : nullptr;
+                const QImage indexed = quantise(pic.rgb, opt);
+                if (!assets.isEmpty() && wanted(job.name)) {
+                    const QString file = job.name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+                    const QString path = assets + QLatin1Char('/') + file;
+                    if (!writePng(indexed, path)) {
+                        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+                        ok = false;
+                    } else {
+                        std::printf("  %-20s %4d x %-4d %3d colours\n", qPrintable(file), indexed.width(), indexed.height(),
+                                    indexed.colorCount());
+                    }
+                }
+                if (isSym)
+                    symbols[size_t(job.name.mid(6).toInt() - 1)] = indexed;
+                else if (job.name == QStringLiteral("checkmark"))
+                    check = indexed;
+                else if (job.name == QStringLiteral("board"))
+                    board = indexed;
+            }
+            if (needAll)
+                ok = writePreview(preview, scale, symbols, check, board) && ok;
+        }
+        if (!assets.isEmpty() && wanted(QStringLiteral("mainicon")))
+            ok = writeIconFiles(assets) && ok;
+    }
+    if (!icons.isEmpty())
+        ok = writeIconTheme(icons) && ok;
+    return ok ? 0 : 1;
+}
