@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <set>
 
@@ -90,6 +91,10 @@ int ScriptedRandom::Next()
 
 namespace {
 
+constexpr std::array<std::string_view, 16> kFields = {"f11", "f12", "f13", "f14", "f15", "f16",
+                                                      "f17", "f18", "f21", "f22", "f23", "f24",
+                                                      "f25", "f26", "f27", "f28"};
+constexpr std::array<std::string_view, 8> kMarks = {"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};
 constexpr std::array<std::string_view, 4> kLabels = {"lzuege", "lpunkte", "lleben", "lstat"};
 constexpr std::array<std::string_view, 5> kMenu = {"Leicht1", "Mittel1", "Schwer1", "Normal1",
                                                    "Verschrft1"};
@@ -402,10 +407,10 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
                 return QStringLiteral("ring%1 is no permutation: %2").arg(ring).arg(RingText(r));
             if (!dealt && r[p] != 0)
                 return QStringLiteral("ring%1 partly dealt: %2").arg(ring).arg(RingText(r));
-            const std::string field = "f" + std::to_string(ring) + std::to_string(p);
+            const std::string_view field = kFields[static_cast<std::size_t>((ring - 1) * 8 + p - 1)];
             if (w.Picture(field) != expected)
                 return QStringLiteral("%1 shows %2, ring holds %3")
-                    .arg(QString::fromStdString(field)).arg(w.Picture(field)).arg(expected);
+                    .arg(Q(field)).arg(w.Picture(field)).arg(expected);
         }
     }
     if (dealt && w.Picture("istage") != s.stage)
@@ -419,7 +424,7 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
             onSpoke = onSpoke || (s.ring1[p] == k && s.ring2[p] == k);
         if (s.done[k] != onSpoke)
             return QStringLiteral("done[%1] is %2 but the spoke says %3").arg(k).arg(s.done[k]).arg(onSpoke);
-        const std::string mark = "h" + std::to_string(k);
+        const std::string_view mark = kMarks[static_cast<std::size_t>(k - 1)];
         if (w.Shown(mark) != s.done[k])
             return QStringLiteral("check mark %1 is %2").arg(k).arg(w.Shown(mark) ? "shown" : "hidden");
     }
@@ -427,7 +432,9 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
     const std::pair<const char*, std::int32_t> counters[] = {
         {"lzuege", s.zuege}, {"lpunkte", s.punkte}, {"lleben", s.leben}};
     for (const auto& [label, value] : counters) {
-        if (w.LabelUtf8(label) != std::to_string(value))
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        if (w.LabelUtf8(label) != std::string_view(digits, static_cast<std::size_t>(end - digits)))
             return QStringLiteral("%1 shows '%2', counter is %3").arg(QLatin1String(label), w.Label(label)).arg(value);
     }
 

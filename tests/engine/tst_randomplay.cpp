@@ -69,6 +69,15 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
         const GameState before = s;
         window.ClearLog();
 
+        // Outside a game the board is dead.
+        if (!s.playing && chance(50)) {
+            engine.f18Click((1 + pickOne(2)) * 10 + 1 + pickOne(8));
+            ++f.clicks;
+            QCOMPARE(window.calls, 0LL);
+            QVERIFY(s == before);
+            continue;
+        }
+
         // Now and then the menu: a new game, a difficulty or a mode, with a
         // random answer to the question a running game brings.
         if (!s.playing || player() % 1000u < 2u) {
