@@ -102,7 +102,7 @@ void renderPost(Canvas &c, float x0, float x1)
                 dr += height * 2.f * s * -std::sin(t * 1.5707963f) * 1.5707963f / width;
             }
         };
-        bump(200.f, 5.f, 3.5f);
+        bump(200.f, 5.f, 2.5f);
         bump(210.f, 3.f, 1.8f);
         for (int x = 0; x < c.w; ++x) {
             const float dx = c.lx(x) - cx;

@@ -24,7 +24,7 @@ float horizonAt(const Noise &n, float x)
 
 void renderSky(Canvas &c, const Noise &cloudNoise, const Noise &hz)
 {
-    const Ramp sky = {{0.f, rgb8(128, 176, 238)}, {0.55f, rgb8(176, 206, 246)}, {1.f, rgb8(226, 236, 250)}};
+    const Ramp sky = {{0.f, rgb8(150, 192, 242)}, {0.55f, rgb8(192, 216, 248)}, {1.f, rgb8(230, 238, 251)}};
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             const float lx = c.lx(x), ly = c.ly(y);
@@ -33,14 +33,18 @@ void renderSky(Canvas &c, const Noise &cloudNoise, const Noise &hz)
             const float t = clamp01(ly / kHorizon);
             Rgb col = sky(t);
             // Cumulus: a soft-edged density field, flattened towards the
-            // horizon, lit from the upper left.
-            const float squash = 1.f + 1.6f * t;
-            const float d = cloudNoise.fbm(lx / 58.f, ly * squash / 22.f, 5) + 0.18f - 0.25f * t;
-            const float dens = smoothstep(0.02f, 0.34f, d);
-            const float dl = cloudNoise.fbm((lx - 3.f) / 58.f, (ly - 3.f) * squash / 22.f, 5) + 0.18f - 0.25f * t;
-            const float lit = clamp01(0.55f + 2.2f * (dl - d));
-            const Rgb cloud = mix(rgb8(186, 196, 218), rgb8(255, 255, 255), lit);
-            col = mix(col, cloud, dens * 0.95f);
+            // horizon; lit where the cloud thins towards the sun (upper
+            // left), grey-blue in its own shade underneath.
+            const float squash = 1.f + 1.4f * t;
+            const auto density = [&](float px, float py) {
+                return cloudNoise.fbm(px / 64.f, py * squash / 20.f, 5) + 0.2f - 0.12f * t +
+                       0.1f * std::sin(px / 53.f + 0.7f);
+            };
+            const float d = density(lx, ly);
+            const float dens = smoothstep(0.03f, 0.28f, d);
+            const float lit = clamp01(0.72f + 3.0f * (d - density(lx - 3.f, ly - 4.f)));
+            const Rgb cloud = mix(rgb8(188, 198, 222), rgb8(255, 255, 255), lit);
+            col = mix(col, cloud, dens);
             c.at(x, y) = col;
         }
 }
@@ -160,7 +164,7 @@ Picture drawInfo(int scale)
         Field mcov;
         boardMotif(ms, motif, mcov);
         const QPolygonF src({QPointF(0, 0), QPointF(520, 0), QPointF(520, 520), QPointF(0, 520)});
-        const QPolygonF dst({QPointF(8, 62), QPointF(168, 60), QPointF(215, 158), QPointF(-22, 170)});
+        const QPolygonF dst({QPointF(0, 62), QPointF(160, 60), QPointF(207, 158), QPointF(-30, 170)});
         QTransform t;
         QTransform::quadToQuad(dst, src, t);
         Field cov = c.blank();

@@ -276,7 +276,7 @@ Shape cross()
     Shape s;
     s.solid = crossPath(3, 47, 17, 33);
     // The inner outline: a see-through groove following the cross inside.
-    s.holes = crossPath(7, 43, 21, 29).subtracted(crossPath(9, 41, 23, 27));
+    s.holes = crossPath(7, 43, 21, 29).subtracted(crossPath(8, 42, 22, 28));
     return s;
 }
 
@@ -370,7 +370,7 @@ Picture drawSymbol(int symbol, int scale)
     const Field dist = insideDistance(cov, c.scale);
     // The cross is bevelled flat (crisp facets); the others are rounded like
     // cast and polished metal.
-    const float bevel = hard ? 2.6f : 2.2f;
+    const float bevel = hard ? 1.5f : 2.2f;
     Field height = c.blank();
     for (size_t i = 0; i < height.v.size(); ++i) {
         const float t = std::min(dist.v[i] / bevel, 1.f);
@@ -400,9 +400,9 @@ Picture drawCheckmark(int scale)
 {
     Canvas c(20, 20, float(scale * kSuper));
     QPainterPath tick;
-    tick.moveTo(2.6, 10.4);
+    tick.moveTo(2.4, 10.2);
     tick.lineTo(7.4, 16.0);
-    tick.lineTo(17.4, 2.8);
+    tick.lineTo(18.0, 1.9);
     const QPainterPath shape = stroked(tick, 3.6, Qt::MiterJoin, Qt::FlatCap);
     const Field cov = coverage(c, shape);
     const Field dist = insideDistance(cov, c.scale);
