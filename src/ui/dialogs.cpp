@@ -161,7 +161,9 @@ bool RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const
         box.setEscapeButton(ok);
     }
     box.exec();
-    return yes && box.clickedButton() == yes;
+    const bool answeredYes = yes && box.clickedButton() == yes;
+    ReturnFocus(parent);
+    return answeredYes;
 }
 
 }  // namespace
@@ -204,9 +206,10 @@ QString ShowInputBox(QWidget* parent, const QString& caption, const QString& pro
                      const QString& defaultText)
 {
     InputBoxDialog box(parent, caption, prompt, defaultText);
-    if (box.exec() == QDialog::Accepted)
-        return box.text();
-    return defaultText;
+    const bool ok = box.exec() == QDialog::Accepted;
+    const QString text = ok ? box.text() : defaultText;
+    ReturnFocus(parent);
+    return text;
 }
 
 bool IsWindows1252(QChar c)
@@ -223,6 +226,12 @@ bool IsWindows1252(QChar c)
         return t;
     }();
     return table[c.unicode()];
+}
+
+void ReturnFocus(QWidget* owner)
+{
+    if (owner && owner->window()->isVisible())
+        owner->window()->activateWindow();
 }
 
 void CentreOnScreen(QWidget* window, QScreen* screen)

@@ -48,6 +48,11 @@ bool IsWindows1252(QChar c);
 // primary screen when null).
 void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
 
+// Gives the keyboard back to the window a modal box was shown over, once
+// the box has gone: the window system need not do it when the box had no
+// parent of its own.
+void ReturnFocus(QWidget* owner);
+
 // The highscore operations' boxes, shown over `parent`.
 class WidgetHighscoreDialogs final : public HighscoreDialogs {
 public:

@@ -117,6 +117,10 @@ TForm1::TForm1(RandomSource* random, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     LoadFonts();
     setWindowTitle(QStringLiteral("Rondelix V1.0"));
+    // The layout is fixed: the window can be moved, minimised and closed,
+    // not resized or maximised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.png")));
     setFont(MsSansSerif(11, false));
     createControls();
@@ -387,8 +391,9 @@ void TForm1::FormCreate()
         return;
     }
     engine_.state().showinfo = true;
+    // The help is the program's own viewer with the text it carries; the
+    // viewer makes its window only when help is first asked for.
     help_ = std::make_unique<HelpViewer>();
-    help_->setHelpFile(QStringLiteral("Rondelix.hlp"));
     // A failure is reported in its error box; the game can be played all
     // the same, so the remaining steps run in any case.
     CreateDefaultHighscores(highscores_, dialogs_);
@@ -419,6 +424,9 @@ void TForm1::showEvent(QShowEvent* e)
     if (!positioned_) {
         positioned_ = true;
         CentreOnScreen(this, QGuiApplication::primaryScreen());
+        // The first activation greets the player; ask for it rather than
+        // rely on the window manager's focus policy to give it.
+        activateWindow();
     }
     QMainWindow::showEvent(e);
 }
@@ -450,6 +458,8 @@ void TForm1::Highscoreanzeigen1Click()
 {
     auto window = std::make_unique<TForm5>(highscores_, dialogs_);
     window->exec();
+    window.reset();
+    ReturnFocus(this);
 }
 
 void TForm1::Beenden1Click() { close(); }
@@ -478,6 +488,8 @@ void TForm1::Programminfo1Click()
 {
     auto window = std::make_unique<TForm2>();
     window->exec();
+    window.reset();
+    ReturnFocus(this);
 }
 
 void TForm1::f18Click(TImage* sender) { engine_.f18Click(sender->Tag()); }

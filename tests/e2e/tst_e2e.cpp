@@ -57,9 +57,14 @@ QString Run(const QString& program, const QStringList& args, int* status = nullp
 }
 
 // The first visible window with exactly that title, or an empty string.
+// xdotool matches the title's bytes in the C locale, so a letter beyond
+// ASCII is matched by any run of bytes.
 QString FindWindow(const QString& title)
 {
-    const QString re = QStringLiteral("^") + QRegularExpression::escape(title) + QStringLiteral("$");
+    QString re = QStringLiteral("^");
+    for (QChar c : title)
+        re += c.unicode() < 0x80 ? QRegularExpression::escape(QString(c)) : QStringLiteral(".+");
+    re += QStringLiteral("$");
     return Run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", re}).section('\n', 0, 0);
 }
 
@@ -88,17 +93,17 @@ bool WaitForNoWindow(const QString& title, int ms = 10000)
     return false;
 }
 
-// The window's client area on the screen.
+// The window's client area on the screen. (xdotool's own geometry counts
+// the frame of a reparenting window manager twice.)
 QRect Geometry(const QString& id)
 {
-    const QString out = Run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    QHash<QString, int> v;
-    for (const QString& line : out.split('\n')) {
-        const QStringList kv = line.split('=');
-        if (kv.size() == 2)
-            v.insert(kv[0], kv[1].toInt());
-    }
-    return QRect(v.value("X"), v.value("Y"), v.value("WIDTH"), v.value("HEIGHT"));
+    const QString out = Run(QStringLiteral("xwininfo"), {"-id", id});
+    auto value = [&out](const char* label) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        return re.match(out).captured(1).toInt();
+    };
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                 value("Height"));
 }
 
 // left, right, top, bottom of the window manager's frame.
@@ -196,7 +201,7 @@ void TestEndToEnd::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("no X server: DISPLAY is not set (run inside scripts/with-test-env)");
-    for (const char* tool : {"xdotool", "import", "xprop"}) {
+    for (const char* tool : {"xdotool", "import", "xprop", "xwininfo"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
     }
@@ -264,14 +269,12 @@ void TestEndToEnd::playOnTheDesktop()
     const QImage first = Screenshot();
     int menuBar = -1;
     for (int dy = 0; dy <= 60 && menuBar < 0; ++dy) {
-        // The top rows of the board, right of the outer field f28 and left
-        // of the greeting, are never covered by anything of the program.
+        // The top left corner of the board is covered by nothing of the
+        // program, nor by the greeting's frame (the windows are centred).
         int same = 0, total = 0;
         for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 240; x += 3) {
+            for (int x = 0; x < 140; x += 2) {
                 const QPoint at = mainRect.topLeft() + QPoint(x, dy + y);
-                if (infoRect.contains(at))
-                    continue;
                 ++total;
                 same += (first.pixel(at) & 0xFFFFFF) == (board.pixel(x, y) & 0xFFFFFF);
             }
@@ -385,14 +388,8 @@ void TestEndToEnd::playOnTheDesktop()
     const auto extents = FrameExtents(main);
     QVERIFY2(extents[2] > 0, "the window has no frame: is a window manager running?");
     Click(QPoint(mainRect.right() + extents[1] - 12, mainRect.top() - extents[2] / 2));
-    QString question = WaitForWindow(QStringLiteral("Bestätigung"), 5000);
-    if (question.isEmpty()) {
-        // Title bar layouts differ between themes; the window manager's
-        // close command is the same request.
-        Key(QStringLiteral("alt+F4"));
-        question = WaitForWindow(QStringLiteral("Bestätigung"));
-    }
-    QVERIFY2(!question.isEmpty(), "closing did not ask");
+    // (openbox's default theme: the close button ends the title bar.)
+    QVERIFY2(!WaitForWindow(QStringLiteral("Bestätigung")).isEmpty(), "the close box did not ask");
     QTest::qWait(200);
     Key(QStringLiteral("Escape"));
     QVERIFY(WaitForNoWindow(QStringLiteral("Bestätigung")));

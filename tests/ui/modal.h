@@ -170,12 +170,7 @@ private:
             // say): close it so that the test reports instead of hanging.
             ++unexpected_;
             stuck_ = 0;
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->escapeButton())
-                box->escapeButton()->click();
-            else if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            else
-                w->hide();
+            Dismiss(w);
             return;
         }
         if (!w || !w->isVisible() || w->property("rdxAnswered").toBool())
@@ -187,17 +182,24 @@ private:
         if (actions_.empty()) {
             ++unexpected_;
             // Nothing was expected: get rid of it without answering Yes.
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->escapeButton())
-                box->escapeButton()->click();
-            else if (auto* dialog = qobject_cast<QDialog*>(w))
-                dialog->reject();
-            else
-                w->close();
+            Dismiss(w);
             return;
         }
         Action action = std::move(actions_.front());
         actions_.pop_front();
         action(w);
+    }
+
+    // Ends a box as "No" would, or any other modal window; also one that
+    // refuses Escape and the close box.
+    static void Dismiss(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->escapeButton())
+            box->escapeButton()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->done(QDialog::Rejected);
+        else
+            w->hide();
     }
 
     static SeenBox describe(QWidget* w)

@@ -6,6 +6,7 @@
 
 #include "cp1252.h"
 #include "fonts.h"
+#include "helpviewer.h"
 #include "highscore.h"
 #include "image.h"
 #include "mainwindow.h"
@@ -1051,6 +1052,8 @@ void TestMainWindow::programInfoAndHelpKeys()
         QTest::mouseClick(FindButton(w, "SpeedButton1"), Qt::LeftButton);
     });
     m.click("SpeedButton1");
+    // The keys act wherever the main window has the focus.
+    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
     QTest::keyClick(g.form.get(), Qt::Key_F2);
     QTRY_COMPARE(m.seen().size(), 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -1060,17 +1063,20 @@ void TestMainWindow::programInfoAndHelpKeys()
     QCOMPARE(m.seen()[1].className, QStringLiteral("rondelix::TForm2"));
 
     // F1: the help viewer, on its contents.
+    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
     QTest::keyClick(g.form.get(), Qt::Key_F1);
-    QWidget* help = nullptr;
+    QPointer<QWidget> help;
     QTRY_VERIFY((help = g.form->helpViewer()->window()) && help->isVisible());
+    QCOMPARE(help->windowTitle(), rondelix::HelpViewer::Title());
     QVERIFY(g.form->state() == before);
-    QCOMPARE(m.unexpected(), 0);
 
     // The help viewer closes with the program.
-    ModalAnswerer bye;
-    bye.yes();
+    m.yes();
     g.form->close();
-    QVERIFY(!help->isVisible());
+    QCOMPARE(m.seen().size(), 3);
+    QCOMPARE(m.seen()[2].text, QStringLiteral("Programm beenden?"));
+    QTRY_VERIFY(help.isNull() || !help->isVisible());
+    QCOMPARE(m.unexpected(), 0);
 }
 
 void TestMainWindow::highscoreWindowRows()
