@@ -10,6 +10,7 @@ namespace {
 const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
 const QString kTahoma = QStringLiteral("Tahoma");
+const QString kLiberationSans = QStringLiteral("Liberation Sans");
 
 bool tahomaLoaded = false;
 
@@ -24,9 +25,10 @@ bool AddFont(const QString& file, const QString& family)
     return false;
 }
 
-QFont Make(const QString& family, int pixelHeight, bool bold)
+QFont Make(const QStringList& families, int pixelHeight, bool bold)
 {
-    QFont font(family);
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);
@@ -37,33 +39,36 @@ QFont Make(const QString& family, int pixelHeight, bool bold)
 
 bool LoadFonts(const QString& fontDir)
 {
-    if (!tahomaLoaded) {
-        const QDir dir(fontDir);
-        // The regular face decides; the bold one is a bonus (without it the
-        // regular face is emboldened).
-        tahomaLoaded = AddFont(dir.filePath(QStringLiteral("tahoma.ttf")), kTahoma);
-        if (tahomaLoaded)
-            AddFont(dir.filePath(QStringLiteral("tahomabd.ttf")), kTahoma);
-    }
+    // Only the regular face of the package: its tahomabd.ttf is the regular
+    // strokes spaced wider, not a bold.
+    if (!tahomaLoaded)
+        tahomaLoaded = AddFont(QDir(fontDir).filePath(QStringLiteral("tahoma.ttf")), kTahoma);
+    // For code that asks for the names themselves.
     QFont::removeSubstitutions(kMsSansSerif);
-    QStringList msSubstitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                              QStringLiteral("DejaVu Sans")};
+    QStringList msSubstitutes{kLiberationSans, QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
     if (tahomaLoaded)
         msSubstitutes.prepend(kTahoma);
     QFont::insertSubstitutions(kMsSansSerif, msSubstitutes);
     QFont::removeSubstitutions(kArial);
-    QFont::insertSubstitutions(kArial, {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+    QFont::insertSubstitutions(kArial, {kLiberationSans, QStringLiteral("Arimo")});
     return tahomaLoaded;
 }
 
 QFont MsSansSerif(int pixelHeight, bool bold)
 {
-    return Make(kMsSansSerif, pixelHeight, bold);
+    if (bold) {
+        return Make({QStringLiteral("DejaVu Sans Condensed"), kLiberationSans, QStringLiteral("Arimo")},
+                    pixelHeight, true);
+    }
+    QStringList families{kLiberationSans, QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
+    if (tahomaLoaded)
+        families.prepend(kTahoma);
+    return Make(families, pixelHeight, false);
 }
 
 QFont Arial(int pixelHeight, bool bold)
 {
-    return Make(kArial, pixelHeight, bold);
+    return Make({kArial, kLiberationSans, QStringLiteral("Arimo")}, pixelHeight, bold);
 }
 
 }  // namespace rondelix

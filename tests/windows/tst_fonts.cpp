@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace rondelix;
@@ -30,6 +32,24 @@ double ArialBoldWidth(QChar c)
     }
 }
 
+// The ink of a sample line: the sum of its pixels' coverage.
+double Ink(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(kSample) + 20, metrics.height() + 10, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(5, 5 + metrics.ascent(), kSample);
+    painter.end();
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) / 255.0;
+    return ink;
+}
+
 }  // namespace
 
 class TestFonts : public QObject {
@@ -43,19 +63,23 @@ private slots:
     void msSansSerif();
     void arialMetrics_data();
     void arialMetrics();
+    void captionWidths_data();
+    void captionWidths();
     void widthsOfTheBitmapFace();
 };
 
 void TestFonts::standInWithoutTheFiles()
 {
     QVERIFY(!LoadFonts(QStringLiteral("/nonexistent")));
-    const QFontInfo info(MsSansSerif(13, true));
+    const QFontInfo info(MsSansSerif(13));
     // A sans face of Arial's metrics, not whatever fontconfig offers first
     // for an unknown name.
     const QStringList acceptable{"Liberation Sans", "Arimo"};
     QVERIFY2(acceptable.contains(info.family()), qPrintable(info.family()));
     QCOMPARE(info.pixelSize(), 13);
-    QVERIFY(info.bold());
+    QVERIFY(!info.bold());
+    // So does the name itself, for code that asks for it.
+    QVERIFY(acceptable.contains(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family()));
 }
 
 void TestFonts::msSansSerif_data()
@@ -78,13 +102,18 @@ void TestFonts::msSansSerif()
     QVERIFY(LoadFonts());  // a second call changes nothing
     QFETCH(int, pixels);
     QFETCH(bool, bold);
+    if (bold && !QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")))
+        QSKIP("fonts-dejavu-extra is not installed");
     const QFont font = MsSansSerif(pixels, bold);
     const QFontInfo info(font);
-    QCOMPARE(info.family(), QStringLiteral("Tahoma"));
+    QCOMPARE(info.family(), bold ? QStringLiteral("DejaVu Sans Condensed") : QStringLiteral("Tahoma"));
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(info.bold(), bold);
-    // The bold texts use the real bold face, not an emboldened regular one.
-    QCOMPARE(info.styleName(), bold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+    // Bold is bold to the eye: heavier strokes, not just wider spacing.
+    if (bold) {
+        const double ratio = Ink(font) / Ink(MsSansSerif(pixels, false));
+        QVERIFY2(ratio > 1.3, qPrintable(QString::number(ratio)));
+    }
     // The character height is the em, not the line: a capital stays within it.
     const QFontMetrics metrics(font);
     const int capital = metrics.tightBoundingRect(QStringLiteral("H")).height();
@@ -127,17 +156,40 @@ void TestFonts::arialMetrics()
              qPrintable(QStringLiteral("%1 against %2").arg(actual).arg(expected)));
 }
 
-// The widths of the one bitmap "MS Sans Serif" there is (character height
-// 11, regular) against the face that serves the name. GDI makes the bold of
-// a bitmap face by drawing it twice, one pixel apart, each character one
-// pixel wider.
+void TestFonts::captionWidths_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("width");
+    // Bold captions that size themselves to their text, with the widths the
+    // window definitions give them; within two pixels is close enough.
+    QTest::newRow("Züge:") << QString::fromUtf8("Züge:") << 11 << 34;
+    QTest::newRow("Punkte:") << QStringLiteral("Punkte:") << 11 << 45;
+    QTest::newRow("Leben:") << QStringLiteral("Leben:") << 11 << 40;
+    QTest::newRow("1.") << QStringLiteral("1.") << 13 << 13;
+    QTest::newRow("4.") << QStringLiteral("4.") << 13 << 13;
+}
+
+void TestFonts::captionWidths()
+{
+    LoadFonts();
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")))
+        QSKIP("fonts-dejavu-extra is not installed");
+    QFETCH(QString, text);
+    QFETCH(int, pixels);
+    QFETCH(int, width);
+    const int actual = QFontMetrics(MsSansSerif(pixels, true)).horizontalAdvance(text);
+    QVERIFY2(qAbs(actual - width) <= 2, qPrintable(QStringLiteral("%1 against %2").arg(actual).arg(width)));
+}
+
+// The regular widths against the one bitmap "MS Sans Serif" there is (its
+// only strike: character height 11, regular).
 void TestFonts::widthsOfTheBitmapFace()
 {
     const QString bitmapFile = QString::fromLatin1(kWineFontDir) + "/ms_sans_serif.ttf";
     if (!QFileInfo::exists(bitmapFile) || !LoadFonts())
         QSKIP("fonts-wine is not installed");
     const double regular = QFontMetricsF(MsSansSerif(11)).horizontalAdvance(kSample);
-    const double bold = QFontMetricsF(MsSansSerif(11, true)).horizontalAdvance(kSample);
 
     QVERIFY(QFontDatabase::addApplicationFont(bitmapFile) >= 0);
     QFont bitmap(QStringLiteral("MS Sans Serif"));
@@ -146,12 +198,8 @@ void TestFonts::widthsOfTheBitmapFace()
     QCOMPARE(QFontInfo(bitmap).family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(bitmapMetrics.ascent(), 11.0);
     const double original = bitmapMetrics.horizontalAdvance(kSample);
-    const double originalBold = original + kSample.size();
-
     QVERIFY2(qAbs(regular - original) <= original * 0.03,
              qPrintable(QStringLiteral("%1 against %2").arg(regular).arg(original)));
-    QVERIFY2(qAbs(bold - originalBold) <= originalBold * 0.03,
-             qPrintable(QStringLiteral("%1 against %2").arg(bold).arg(originalBold)));
 }
 
 QTEST_MAIN(TestFonts)
