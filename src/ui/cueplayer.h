@@ -2,6 +2,7 @@
 // played one at a time on the desktop's sound server.
 #pragma once
 
+#include <QAudioDevice>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ public:
 
     // The names of the six cues, as the resources spell them ("AUSWAHL").
     static QStringList cueNames();
+
+    // Plays on this device instead of the system's default output; a null
+    // device (the default) follows the default output as it changes.
+    void setOutput(const QAudioDevice& device);
 
     // What stands in for a missing cue; QApplication::beep() unless replaced
     // (the tests count the calls).

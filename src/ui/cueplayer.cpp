@@ -1,0 +1,294 @@
+#include "cueplayer.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QFile>
+#include <QList>
+#include <QMediaDevices>
+#include <QTimer>
+#include <QtEndian>
+
+namespace rondelix {
+
+namespace {
+
+const char* const kCueNames[] = {"AUSWAHL", "FEHLER", "SETZEN", "SIEG", "RUNDE", "SPIEL"};
+
+// Qt's PulseAudio sink reports Idle once it has handed the last byte to the
+// server, not once that byte has been heard, and stopping it then throws
+// away what the server still holds. So every cue carries this much silence
+// behind it: that is what gets thrown away, and the cue itself is heard to
+// its last sample. It also covers the server's own latency.
+constexpr qint64 kTrailingSilenceUs = 500'000;
+
+// What the sink keeps queued. The sink is fed from this thread, so this is
+// how long the window may be busy before a cue stutters; it costs no
+// latency, as a new cue closes the old stream, queue and all. Less than
+// the trailing silence, which has to cover it.
+constexpr qint64 kSinkBufferUs = 250'000;
+
+// How long past its end a cue may take before the player gives up on it
+// (a stalled server must not keep a stream open for ever).
+constexpr int kOverrunMs = 5000;
+
+struct Cue {
+    QString name;
+    QAudioFormat format;
+    QByteArray data; // the samples, then the trailing silence
+    qint64 durationMs = 0;
+};
+
+quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
+
+// Reads a RIFF WAVE of uncompressed PCM. Chunks are walked by their sizes
+// (fact, list and anything else is skipped); sizes running past the end of
+// the file are refused rather than trusted.
+bool parseWave(const QByteArray& file, QAudioFormat* format, QByteArray* samples)
+{
+    const qsizetype size = file.size();
+    const char* p = file.constData();
+    if (size < 12 || file.left(4) != "RIFF" || file.mid(8, 4) != "WAVE")
+        return false;
+    bool haveFormat = false;
+    qsizetype pos = 12;
+    while (pos + 8 <= size) {
+        const QByteArray id = file.mid(pos, 4);
+        const quint32 length = le32(p + pos + 4);
+        const qsizetype body = pos + 8;
+        if (length > quint32(size - body))
+            return false;
+        if (id == "fmt ") {
+            if (length < 16)
+                return false;
+            const quint16 tag = le16(p + body);
+            const quint16 channels = le16(p + body + 2);
+            const quint32 rate = le32(p + body + 4);
+            const quint16 bits = le16(p + body + 14);
+            if (tag != 1 || channels == 0 || channels > 8 || rate == 0 || rate > 192000)
+                return false;
+            if (bits == 8)
+                format->setSampleFormat(QAudioFormat::UInt8);
+            else if (bits == 16)
+                format->setSampleFormat(QAudioFormat::Int16);
+            else
+                return false;
+            format->setChannelCount(channels);
+            format->setSampleRate(int(rate));
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat)
+                return false;
+            const int frame = format->bytesPerFrame();
+            *samples = file.mid(body, qsizetype(length) / frame * frame);
+            return !samples->isEmpty();
+        }
+        pos = body + qsizetype(length) + (length & 1);
+    }
+    return false;
+}
+
+int indexOf(const QString& name)
+{
+    for (int i = 0; i < int(std::size(kCueNames)); ++i)
+        if (name.compare(QLatin1String(kCueNames[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+struct CuePlayer::Impl {
+    CuePlayer* q;
+    QList<Cue> cues;              // in the order of kCueNames; empty data when unusable
+    bool loaded = false;
+    QAudioDevice output;          // null: the default output
+    QAudioSink* sink = nullptr;
+    QAudioDevice sinkDevice;
+    QAudioFormat sinkFormat;
+    QBuffer buffer;
+    int current = -1;             // the cue sounding, or -1
+    QTimer overrun;
+    std::function<void()> alert;
+
+    explicit Impl(CuePlayer* owner) : q(owner)
+    {
+        overrun.setSingleShot(true);
+        QObject::connect(&overrun, &QTimer::timeout, q, [this] { stop(); });
+    }
+
+    void load()
+    {
+        if (loaded)
+            return;
+        loaded = true;
+        for (const char* name : kCueNames) {
+            Cue cue;
+            cue.name = QLatin1String(name);
+            QFile file(QStringLiteral(":/%1.wav").arg(cue.name));
+            QByteArray samples;
+            if (file.open(QIODevice::ReadOnly) && parseWave(file.readAll(), &cue.format, &samples)) {
+                cue.durationMs = cue.format.durationForBytes(qint32(samples.size())) / 1000;
+                const char silence = cue.format.sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : 0;
+                cue.data = samples;
+                cue.data.append(QByteArray(cue.format.bytesForDuration(kTrailingSilenceUs), silence));
+            }
+            cues.append(cue);
+        }
+    }
+
+    // A sink for the default output in this format, made anew when the
+    // default device has changed; false when there is nothing to play on.
+    bool ensureSink(const QAudioFormat& format)
+    {
+        const QAudioDevice device = output.isNull() ? QMediaDevices::defaultAudioOutput() : output;
+        if (device.isNull()) {
+            dropSink();
+            return false;
+        }
+        if (sink && sinkDevice == device && sinkFormat == format)
+            return true;
+        dropSink();
+        sink = new QAudioSink(device, format, q);
+        sink->setBufferSize(format.bytesForDuration(kSinkBufferUs));
+        // Queued: the PulseAudio sink may report from the server's thread.
+        QObject::connect(sink, &QAudioSink::stateChanged, q, [this] { checkSink(); },
+                         Qt::QueuedConnection);
+        sinkDevice = device;
+        sinkFormat = format;
+        return true;
+    }
+
+    void dropSink()
+    {
+        if (!sink)
+            return;
+        QObject::disconnect(sink, nullptr, q, nullptr);
+        sink->stop();
+        // Not deleted here: Qt's PulseAudio sink runs the event loop while it
+        // is destroyed, and play() must not be re-entered from inside.
+        sink->deleteLater();
+        sink = nullptr;
+        sinkDevice = QAudioDevice();
+    }
+
+    void start(int index)
+    {
+        const Cue& cue = cues[index];
+        if (!ensureSink(cue.format))
+            return; // no audio device: silence, nothing else
+        buffer.close();
+        buffer.setData(cue.data);
+        buffer.open(QIODevice::ReadOnly);
+        current = index;
+        sink->start(&buffer);
+        if (sink->state() == QAudio::StoppedState) {
+            // The server refused the stream (gone, or never there). Try a
+            // fresh sink next time; the game goes on without the cue.
+            current = -1;
+            buffer.close();
+            dropSink();
+            return;
+        }
+        overrun.start(int(cue.durationMs + kTrailingSilenceUs / 1000) + kOverrunMs);
+        emit q->started(cue.name);
+    }
+
+    // Ends the cue that sounds, if any: its stream is closed at once.
+    void stop()
+    {
+        if (current < 0)
+            return;
+        const QString name = cues[current].name;
+        current = -1;
+        overrun.stop();
+        if (sink)
+            sink->stop();
+        buffer.close();
+        emit q->finished(name);
+    }
+
+    // Reads the sink's state afresh (a queued report may be stale): the
+    // cue is over when all of it, silence included, has been handed over,
+    // or when the sink has given up.
+    void checkSink()
+    {
+        if (current < 0 || !sink)
+            return;
+        const QAudio::State state = sink->state();
+        if ((state == QAudio::IdleState && buffer.atEnd()) || state == QAudio::StoppedState)
+            stop();
+    }
+};
+
+CuePlayer::CuePlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this))
+{
+    d->alert = [] { QApplication::beep(); };
+    // The cues are read on the event loop's first turn, after the window
+    // that owns this player has been set up and shown.
+    QTimer::singleShot(0, this, [this] { d->load(); });
+}
+
+CuePlayer::~CuePlayer()
+{
+    d->current = -1;
+    d->overrun.stop();
+    if (d->sink) {
+        QObject::disconnect(d->sink, nullptr, this, nullptr);
+        d->sink->stop();
+        delete d->sink; // before the buffer it reads from
+        d->sink = nullptr;
+    }
+}
+
+void CuePlayer::play(const QString& name)
+{
+    d->load();
+    const int index = indexOf(name);
+    d->stop();
+    if (index < 0 || d->cues[index].data.isEmpty()) {
+        d->alert();
+        return;
+    }
+    d->start(index);
+}
+
+QString CuePlayer::resourceFor(const QString& name)
+{
+    const int index = indexOf(name);
+    if (index < 0)
+        return {};
+    const QString path = QStringLiteral(":/%1.wav").arg(QLatin1String(kCueNames[index]));
+    return QFile::exists(path) ? path : QString();
+}
+
+QStringList CuePlayer::cueNames()
+{
+    QStringList names;
+    for (const char* name : kCueNames)
+        names << QLatin1String(name);
+    return names;
+}
+
+void CuePlayer::setOutput(const QAudioDevice& device)
+{
+    d->stop();
+    d->output = device;
+}
+
+void CuePlayer::setAlert(std::function<void()> alert)
+{
+    if (alert)
+        d->alert = std::move(alert);
+    else
+        d->alert = [] { QApplication::beep(); };
+}
+
+bool CuePlayer::isLoaded() const { return d->loaded; }
+
+bool CuePlayer::isPlaying() const { return d->current >= 0; }
+
+} // namespace rondelix

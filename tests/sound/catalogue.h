@@ -1,0 +1,34 @@
+// The six cues as the game knows them: sample counts and loudness course.
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace cuetest {
+
+struct CatalogueEntry {
+    const char* cue;       // the game's name for it
+    const char* resource;  // ":/AUSWAHL.wav"
+    int samples;
+    double peak;           // per cent of full scale
+    std::vector<double> rms; // per 100 ms, per cent of full scale
+};
+
+inline const std::vector<CatalogueEntry>& catalogue()
+{
+    static const std::vector<CatalogueEntry> entries = {
+        {"Auswahl", ":/AUSWAHL.wav", 5505, 100, {15, 1, 2}},
+        {"Fehler", ":/FEHLER.wav", 11031, 41, {3, 13, 14, 14, 15, 15}},
+        {"Setzen", ":/SETZEN.wav", 11232, 100, {8, 21, 15, 6, 2, 1}},
+        {"Sieg", ":/SIEG.wav", 13208, 100, {43, 59, 43, 23, 12, 6}},
+        {"Runde", ":/RUNDE.wav", 25676, 100, {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}},
+        {"Spiel", ":/SPIEL.wav", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}},
+    };
+    return entries;
+}
+
+constexpr int kRate = 22050;
+constexpr int kSlice = 2205; // 100 ms
+
+} // namespace cuetest

@@ -1,0 +1,352 @@
+// The compiled-in cues, read byte by byte from the program's resources:
+// their RIFF layout, their length, their loudness course and the buzz of
+// "Fehler"; and how the player finds a cue by name.
+#include "catalogue.h"
+#include "cueplayer.h"
+#include "wavereader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace cuetest;
+
+namespace {
+
+struct Loudness {
+    double mean = 0;  // sample units
+    double peak = 0;  // per cent, about the mean
+    double peakAt = 0; // seconds
+    std::vector<double> rms;
+};
+
+Loudness loudnessOf(const QByteArray& bytes, qsizetype offset, int count)
+{
+    Loudness l;
+    double sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += quint8(bytes[offset + i]);
+    l.mean = sum / count;
+    for (int start = 0; start < count; start += kSlice) {
+        const int end = std::min(count, start + kSlice);
+        double e = 0;
+        for (int i = start; i < end; ++i) {
+            const double d = (quint8(bytes[offset + i]) - l.mean) / 128.0 * 100.0;
+            e += d * d;
+            if (std::fabs(d) > l.peak) {
+                l.peak = std::fabs(d);
+                l.peakAt = double(i) / kRate;
+            }
+        }
+        l.rms.push_back(std::sqrt(e / (end - start)));
+    }
+    return l;
+}
+
+QString join(const std::vector<double>& v)
+{
+    QStringList parts;
+    for (double x : v)
+        parts << QString::number(x, 'f', 1);
+    return parts.join(", ");
+}
+
+// Magnitude of the Hann-windowed DFT of s at frequency f.
+double magnitudeAt(const std::vector<double>& s, double f)
+{
+    double re = 0, im = 0;
+    const double w = 2 * M_PI * f / kRate;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1));
+        re += s[i] * hann * std::cos(w * double(i));
+        im -= s[i] * hann * std::sin(w * double(i));
+    }
+    return std::hypot(re, im);
+}
+
+} // namespace
+
+class CueCatalogue : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void loudness_data();
+    void loudness();
+    void course_data();
+    void course();
+    void fehlerSpectrum();
+    void lookup_data();
+    void lookup();
+    void playFindsCueOrSoundsAlert_data();
+    void playFindsCueOrSoundsAlert();
+    void cuesLoadOnFirstEventLoopTurn();
+};
+
+void CueCatalogue::layout_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<int>("samples");
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << QString(e.resource) << e.samples;
+}
+
+void CueCatalogue::layout()
+{
+    QFETCH(QString, resource);
+    QFETCH(int, samples);
+    const WaveLayout w = readWave(resource);
+    QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
+
+    QCOMPARE(w.riffId, QByteArray("RIFF"));
+    QCOMPARE(w.waveId, QByteArray("WAVE"));
+    const int pad = samples % 2;
+    QCOMPARE(w.bytes.size(), 8 + 4 + (8 + 18) + (8 + 4) + (8 + samples + pad));
+    QCOMPARE(qsizetype(w.riffSize), w.bytes.size() - 8);
+
+    // Exactly these chunks, in this order.
+    QCOMPARE(int(w.chunks.size()), 3);
+    QCOMPARE(w.chunks[0].id, QByteArray("fmt "));
+    QCOMPARE(w.chunks[1].id, QByteArray("fact"));
+    QCOMPARE(w.chunks[2].id, QByteArray("data"));
+
+    const Chunk& fmt = w.chunks[0];
+    QCOMPARE(fmt.size, 18u);
+    QCOMPARE(w.u16(fmt.offset + 0), quint16(1));      // PCM
+    QCOMPARE(w.u16(fmt.offset + 2), quint16(1));      // mono
+    QCOMPARE(w.u32(fmt.offset + 4), 22050u);          // samples per second
+    QCOMPARE(w.u32(fmt.offset + 8), 22050u);          // bytes per second
+    QCOMPARE(w.u16(fmt.offset + 12), quint16(1));     // block alignment
+    QCOMPARE(w.u16(fmt.offset + 14), quint16(8));     // bits per sample
+    QCOMPARE(w.u16(fmt.offset + 16), quint16(0));     // extension size
+
+    const Chunk& fact = w.chunks[1];
+    QCOMPARE(fact.size, 4u);
+    QCOMPARE(w.u32(fact.offset), quint32(samples));
+
+    const Chunk& data = w.chunks[2];
+    QCOMPARE(data.size, quint32(samples));
+    if (pad) {
+        QCOMPARE(data.offset + samples + 1, w.bytes.size());
+        QCOMPARE(int(w.bytes.back()), 0);
+    } else {
+        QCOMPARE(data.offset + samples, w.bytes.size());
+    }
+}
+
+void CueCatalogue::loudness_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<double>("peak");
+    QTest::addColumn<std::vector<double>>("rms");
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << QString(e.resource) << e.peak << e.rms;
+}
+
+void CueCatalogue::loudness()
+{
+    QFETCH(QString, resource);
+    QFETCH(double, peak);
+    QFETCH(std::vector<double>, rms);
+    const WaveLayout w = readWave(resource);
+    const Chunk* data = w.find("data");
+    QVERIFY(data);
+    const Loudness l = loudnessOf(w.bytes, data->offset, int(data->size));
+    const QString report = QString("peak %1, RMS %2").arg(l.peak, 0, 'f', 1).arg(join(l.rms));
+
+    QVERIFY2(std::fabs(l.peak - peak) <= 2.0, qPrintable(report));
+    QCOMPARE(l.rms.size(), rms.size());
+    for (std::size_t i = 0; i < rms.size(); ++i)
+        QVERIFY2(std::fabs(l.rms[i] - rms[i]) <= 2.0,
+                 qPrintable(QString("slice %1: %2").arg(i + 1).arg(report)));
+    // Silence is 128: a cue must not sit off centre.
+    QVERIFY2(std::fabs(l.mean - 128.0) < 0.5, qPrintable(QString("mean %1").arg(l.mean)));
+}
+
+// Where in time the loudness lies: the peak's place and the quiet lead-in.
+void CueCatalogue::course_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<double>("peakFrom");
+    QTest::addColumn<double>("peakTo");
+    QTest::addColumn<double>("quietUntil"); // seconds of near silence at the start
+    QTest::addColumn<double>("quietAfter"); // near silence from here to the end (0: none)
+    QTest::newRow("Auswahl: sharp attack") << ":/AUSWAHL.wav" << 0.0 << 0.05 << 0.0 << 0.0;
+    QTest::newRow("Fehler: quiet, then buzz") << ":/FEHLER.wav" << 0.05 << 0.50 << 0.05 << 0.0;
+    QTest::newRow("Setzen: peak at the knock") << ":/SETZEN.wav" << 0.15 << 0.25 << 0.0 << 0.40;
+    QTest::newRow("Sieg: loud from the start") << ":/SIEG.wav" << 0.0 << 0.35 << 0.0 << 0.0;
+    QTest::newRow("Runde: silent lead-in") << ":/RUNDE.wav" << 0.08 << 0.45 << 0.08 << 0.0;
+    QTest::newRow("Spiel: quiet, then drop") << ":/SPIEL.wav" << 0.05 << 0.68 << 0.05 << 0.70;
+}
+
+void CueCatalogue::course()
+{
+    QFETCH(QString, resource);
+    QFETCH(double, peakFrom);
+    QFETCH(double, peakTo);
+    QFETCH(double, quietUntil);
+    QFETCH(double, quietAfter);
+    const WaveLayout w = readWave(resource);
+    const Chunk* data = w.find("data");
+    QVERIFY(data);
+    const Loudness l = loudnessOf(w.bytes, data->offset, int(data->size));
+    QVERIFY2(l.peakAt >= peakFrom && l.peakAt <= peakTo,
+             qPrintable(QString("peak at %1 s").arg(l.peakAt)));
+
+    const auto rmsBetween = [&](double from, double to) {
+        const int a = int(from * kRate), b = std::min(int(data->size), int(to * kRate));
+        double e = 0;
+        for (int i = a; i < b; ++i) {
+            const double d = (quint8(w.bytes[data->offset + i]) - l.mean) / 128.0 * 100.0;
+            e += d * d;
+        }
+        return std::sqrt(e / std::max(1, b - a));
+    };
+    if (quietUntil > 0) {
+        const double r = rmsBetween(0, quietUntil);
+        QVERIFY2(r < 1.0, qPrintable(QString("lead-in RMS %1").arg(r)));
+    }
+    if (quietAfter > 0) {
+        const double r = rmsBetween(quietAfter, 10.0);
+        QVERIFY2(r < 3.0, qPrintable(QString("tail RMS %1").arg(r)));
+    }
+}
+
+// "Fehler" is a buzz on about 240 Hz whose energy lies in its first four
+// harmonics, near 475, 715 and 950 Hz.
+void CueCatalogue::fehlerSpectrum()
+{
+    const WaveLayout w = readWave(":/FEHLER.wav");
+    std::vector<double> s = w.samples();
+    QCOMPARE(int(s.size()), 11031);
+    s.erase(s.begin(), s.begin() + kRate / 10); // the steady tone after its onset
+    double mean = 0;
+    for (double v : s)
+        mean += v;
+    mean /= double(s.size());
+    for (double& v : s)
+        v -= mean;
+
+    constexpr double lo = 60, hi = 2000, step = 0.5;
+    std::vector<double> mag;
+    for (double f = lo; f <= hi; f += step)
+        mag.push_back(magnitudeAt(s, f));
+    const auto freqOf = [&](std::size_t i) { return lo + step * double(i); };
+    const auto strongestIn = [&](double a, double b) {
+        std::size_t best = 0;
+        for (std::size_t i = 0; i < mag.size(); ++i)
+            if (freqOf(i) >= a && freqOf(i) <= b && mag[i] > mag[best])
+                best = i;
+        return best;
+    };
+
+    const std::size_t fundamental = strongestIn(lo, hi);
+    QVERIFY2(std::fabs(freqOf(fundamental) - 240) <= 8,
+             qPrintable(QString("strongest component at %1 Hz").arg(freqOf(fundamental))));
+    // Nothing of weight below the fundamental.
+    const std::size_t below = strongestIn(lo, 200);
+    QVERIFY2(mag[below] < 0.05 * mag[fundamental],
+             qPrintable(QString("%1 Hz at %2 of the fundamental")
+                            .arg(freqOf(below)).arg(mag[below] / mag[fundamental])));
+
+    double energy = 0, inHarmonics = 0;
+    for (std::size_t i = 0; i < mag.size(); ++i)
+        energy += mag[i] * mag[i];
+    for (double nominal : {240.0, 475.0, 715.0, 950.0}) {
+        const std::size_t h = strongestIn(nominal - 20, nominal + 20);
+        QVERIFY2(std::fabs(freqOf(h) - nominal) <= 8,
+                 qPrintable(QString("harmonic near %1 Hz found at %2 Hz").arg(nominal).arg(freqOf(h))));
+        QVERIFY2(mag[h] >= 0.1 * mag[fundamental],
+                 qPrintable(QString("harmonic near %1 Hz too weak: %2")
+                                .arg(nominal).arg(mag[h] / mag[fundamental])));
+        for (std::size_t i = 0; i < mag.size(); ++i)
+            if (std::fabs(freqOf(i) - freqOf(h)) <= 10)
+                inHarmonics += mag[i] * mag[i];
+    }
+    QVERIFY2(inHarmonics >= 0.8 * energy,
+             qPrintable(QString("only %1 of the energy in the four harmonics").arg(inHarmonics / energy)));
+}
+
+void CueCatalogue::lookup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("Auswahl") << "Auswahl" << ":/AUSWAHL.wav";
+    QTest::newRow("lower case") << "fehler" << ":/FEHLER.wav";
+    QTest::newRow("upper case") << "SETZEN" << ":/SETZEN.wav";
+    QTest::newRow("mixed case") << "sIeG" << ":/SIEG.wav";
+    QTest::newRow("Runde") << "Runde" << ":/RUNDE.wav";
+    QTest::newRow("Spiel") << "spieL" << ":/SPIEL.wav";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("prefix") << "Sie" << "";
+    QTest::newRow("longer") << "Sieger" << "";
+    QTest::newRow("trailing blank") << "Runde " << "";
+    QTest::newRow("file name") << "SIEG.wav" << "";
+    QTest::newRow("umlaut folding") << "Auswähl" << "";
+}
+
+void CueCatalogue::lookup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, resource);
+    QCOMPARE(rondelix::CuePlayer::resourceFor(name), resource);
+    if (!resource.isEmpty())
+        QVERIFY(QFile(resource).open(QIODevice::ReadOnly));
+}
+
+// Whatever the capitalisation, a cue's name plays it; only a name without a
+// cue sounds the desktop's alert. Holds with and without a sound server.
+void CueCatalogue::playFindsCueOrSoundsAlert_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("alerts");
+    for (const CatalogueEntry& e : catalogue()) {
+        const QString n = e.cue;
+        QTest::newRow(qPrintable(n)) << n << 0;
+        QTest::newRow(qPrintable(n.toUpper())) << n.toUpper() << 0;
+        QTest::newRow(qPrintable(n.toLower())) << n.toLower() << 0;
+    }
+    QTest::newRow("unknown") << "Jubel" << 1;
+    QTest::newRow("empty") << "" << 1;
+    QTest::newRow("near miss") << "Fehlerr" << 1;
+}
+
+void CueCatalogue::playFindsCueOrSoundsAlert()
+{
+    QFETCH(QString, name);
+    QFETCH(int, alerts);
+    rondelix::CuePlayer player;
+    int count = 0;
+    player.setAlert([&] { ++count; });
+    QCoreApplication::processEvents();
+    player.play(name);
+    QCOMPARE(count, alerts);
+    // Asking twice changes nothing about what is found.
+    player.play(name);
+    QCOMPARE(count, 2 * alerts);
+}
+
+// Reading the cues waits for the event loop, so building the window that
+// owns the player is not held up; a cue asked for before that still plays.
+void CueCatalogue::cuesLoadOnFirstEventLoopTurn()
+{
+    {
+        rondelix::CuePlayer player;
+        QVERIFY(!player.isLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(player.isLoaded(), 5000);
+    }
+    {
+        rondelix::CuePlayer player;
+        int count = 0;
+        player.setAlert([&] { ++count; });
+        player.play("Sieg");
+        QVERIFY(player.isLoaded());
+        QCOMPARE(count, 0);
+    }
+}
+
+QTEST_MAIN(CueCatalogue)
+#include "tst_cuecatalogue.moc"
