@@ -397,8 +397,10 @@ void TestMainWindow::labels()
         QCOMPARE(l->palette().color(QPalette::Window), QColor(0, 0, 0));
     QCOMPARE(int(l->alignment()), alignment);
     QCOMPARE(l->textFormat(), Qt::PlainText);
-    const QString family = name == "Label1" ? rondelix::Arial(13).family() : rondelix::MsSansSerif(11).family();
-    QCOMPARE(l->font().family(), family);
+    // Every label's font is bold; Label1 alone is Arial.
+    const QFont font = name == "Label1" ? rondelix::Arial(pixels, true) : rondelix::MsSansSerif(pixels, true);
+    QCOMPARE(l->font().family(), font.family());
+    QCOMPARE(l->font(), font);
 }
 
 void TestMainWindow::panelEdges()
@@ -1154,6 +1156,18 @@ void TestMainWindow::handCursor()
     g.random.deal(kIdentity, kShifted);
     Item(g.form.get(), "Neu1")->trigger();
     QCOMPARE(depth(), 0);
+    // Asked twice for the hand, once for the arrow: the arrow is back, and
+    // an override that is not the window's own is left alone.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    g.form->SetCursor(rondelix::Cursor::crDefault);
+    QCOMPARE(depth(), 1);
+    g.form->SetCursor(rondelix::Cursor::crHandPoint);
+    g.form->SetCursor(rondelix::Cursor::crHandPoint);
+    QCOMPARE(depth(), 2);
+    g.form->SetCursor(rondelix::Cursor::crDefault);
+    QCOMPARE(depth(), 1);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
     // A window closed while a piece is picked up leaves no hand behind.
     g.click(1, 1);
     QCOMPARE(depth(), 1);
