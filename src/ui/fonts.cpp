@@ -1,6 +1,5 @@
 #include "fonts.h"
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -9,20 +8,18 @@ namespace {
 
 const QString kMsSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
-const QString kTahoma = QStringLiteral("Tahoma");
-const QString kLiberationSans = QStringLiteral("Liberation Sans");
 
-bool tahomaLoaded = false;
-
-bool AddFont(const QString& file, const QString& family)
+const QStringList& MsSansSerifFaces()
 {
-    const int id = QFontDatabase::addApplicationFont(file);
-    if (id < 0)
-        return false;
-    if (QFontDatabase::applicationFontFamilies(id).contains(family))
-        return true;
-    QFontDatabase::removeApplicationFont(id);
-    return false;
+    static const QStringList faces{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                                   QStringLiteral("Arimo")};
+    return faces;
+}
+
+const QStringList& ArialFaces()
+{
+    static const QStringList faces{kArial, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+    return faces;
 }
 
 QFont Make(const QStringList& families, int pixelHeight, bool bold)
@@ -37,38 +34,24 @@ QFont Make(const QStringList& families, int pixelHeight, bool bold)
 
 }  // namespace
 
-bool LoadFonts(const QString& fontDir)
+bool LoadFonts()
 {
-    // Only the regular face of the package: its tahomabd.ttf is the regular
-    // strokes spaced wider, not a bold.
-    if (!tahomaLoaded)
-        tahomaLoaded = AddFont(QDir(fontDir).filePath(QStringLiteral("tahoma.ttf")), kTahoma);
     // For code that asks for the names themselves.
     QFont::removeSubstitutions(kMsSansSerif);
-    QStringList msSubstitutes{kLiberationSans, QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
-    if (tahomaLoaded)
-        msSubstitutes.prepend(kTahoma);
-    QFont::insertSubstitutions(kMsSansSerif, msSubstitutes);
+    QFont::insertSubstitutions(kMsSansSerif, MsSansSerifFaces());
     QFont::removeSubstitutions(kArial);
-    QFont::insertSubstitutions(kArial, {kLiberationSans, QStringLiteral("Arimo")});
-    return tahomaLoaded;
+    QFont::insertSubstitutions(kArial, ArialFaces().mid(1));
+    return QFontDatabase::hasFamily(MsSansSerifFaces().first());
 }
 
 QFont MsSansSerif(int pixelHeight, bool bold)
 {
-    if (bold) {
-        return Make({QStringLiteral("DejaVu Sans Condensed"), kLiberationSans, QStringLiteral("Arimo")},
-                    pixelHeight, true);
-    }
-    QStringList families{kLiberationSans, QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")};
-    if (tahomaLoaded)
-        families.prepend(kTahoma);
-    return Make(families, pixelHeight, false);
+    return Make(MsSansSerifFaces(), pixelHeight, bold);
 }
 
 QFont Arial(int pixelHeight, bool bold)
 {
-    return Make({kArial, kLiberationSans, QStringLiteral("Arimo")}, pixelHeight, bold);
+    return Make(ArialFaces(), pixelHeight, bold);
 }
 
 }  // namespace rondelix
