@@ -167,7 +167,18 @@ Picture drawHighscore(int scale)
         });
     }
 
-    // The finials stand on the plank.
+    // The finials stand on the plank and shade it a little at their feet.
+    {
+        Field silhouette = c.blank();
+        for (int y = 0; y < c.h; ++y) {
+            const float r = c.ly(y) <= 140.f ? finialRadius(c.ly(y)) : 0.f;
+            for (int x = 0; x < c.w; ++x)
+                for (int i = 0; i < 3; ++i)
+                    if (std::abs(c.lx(x) - (75.f + 150.f * float(i))) < r)
+                        silhouette.at(x, y) = 1.f;
+        }
+        castShadow(c, silhouette, 5.f, 3.f, 3.f, 0.5f);
+    }
     for (int i = 0; i < 3; ++i) {
         const float cx = 75.f + 150.f * float(i);
         renderFinial(c, cx, grain, float(i) * 13.f);

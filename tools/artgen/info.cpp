@@ -55,7 +55,7 @@ float sandHeight(const Noise &dune, const Noise &ripple, float x, float z)
 {
     // Dunes: ridges with sharp crests from folded noise.
     const float d1 = 1.f - std::abs(dune.fbm(x * 0.030f + 0.3f * z * 0.01f, z * 0.055f, 4));
-    const float dunes = 5.0f * d1 * d1;
+    const float dunes = 9.0f * d1 * d1 * d1;
     const float swell = 3.f * dune.fbm(x * 0.008f + 5.f, z * 0.012f, 2);
     // Ripples run across the wind, bent by noise, stronger on the slopes.
     const float phase = (x * 0.35f + z * 0.95f) * 2.4f + 3.5f * ripple.fbm(x * 0.04f, z * 0.05f, 3);
@@ -151,7 +151,8 @@ Picture drawInfo(int scale)
                 if (s <= 0)
                     continue;
                 const float lx = c.lx(x), ly = c.ly(y);
-                const float rip = 0.5f + 0.5f * std::sin((lx * 0.5f + ly * 1.4f) * 0.45f + 3.f * ripple(lx / 40.f, ly / 25.f));
+                const float rip = 0.5f + 0.3f * std::sin((lx * 0.5f + ly * 1.4f) * 0.45f + 3.f * ripple(lx / 40.f, ly / 25.f)) +
+                                  0.25f * smoothstep(0.f, 30.f, ly - 262.f);
                 Rgb col = dark(rip) * (0.97f + 0.06f * speck(lx * 1.3f, ly * 1.3f));
                 over(c.at(x, y), col, s);
             }

@@ -38,14 +38,20 @@ void paintRelief(Canvas &c, const Field &cov, const Field &height, const Field &
 float woodGrain(const Noise &noise, float u, float v, float period)
 {
     // Growth rings seen along the board: stripes across v, bent by a slow
-    // warp and roughened by fine fibres.
-    const float warp = 2.4f * period * noise.fbm(u * 0.012f, v * 0.045f, 3) + 0.35f * period * noise(u * 0.05f, v * 0.2f);
-    const float phase = (v + warp) / period;
-    const float ring = phase - std::floor(phase);
-    // Late wood is a narrow dark band at the end of each ring.
-    const float late = smoothstep(0.62f, 0.82f, ring) * (1.f - smoothstep(0.9f, 1.f, ring));
-    const float fibre = 0.5f + 0.5f * noise(u * 0.08f, v * 1.6f);
-    return clamp01(1.f - 0.75f * late - 0.22f * fibre + 0.1f);
+    // warp, their spacing and darkness varying from ring to ring, and
+    // roughened by fine fibres that run along the grain.
+    const float warp = 2.2f * period * noise.fbm(u * 0.010f, v * 0.040f, 3) + 0.3f * period * noise(u * 0.045f, v * 0.18f);
+    const float phase = (v + warp) / period + 0.6f * noise(v * 0.013f + 3.1f, u * 0.003f);
+    const float ringIndex = std::floor(phase);
+    const float ring = phase - ringIndex;
+    const float depth = 0.45f + 0.4f * (0.5f + 0.5f * noise(ringIndex * 0.71f + 0.3f, 5.7f));
+    const float width = 0.16f + 0.1f * (0.5f + 0.5f * noise(ringIndex * 0.53f, 2.3f));
+    // Late wood: a narrow dark band that ends each ring sharply and fades
+    // in gradually.
+    const float late = smoothstep(0.98f - width * 2.2f, 0.98f - width * 0.3f, ring) * (1.f - smoothstep(0.97f, 1.f, ring));
+    const float fibre = 0.5f + 0.5f * noise(u * 0.03f, v * 1.3f);
+    const float fleck = 0.5f + 0.5f * noise(u * 0.11f, v * 0.9f);
+    return clamp01(1.f - depth * late - 0.16f * fibre - 0.06f * fleck + 0.08f);
 }
 
 } // namespace artgen

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace artgen {
 
@@ -95,10 +96,12 @@ QPainterPath starPolygon(QPointF c, double rOuter, double rInner, int points, do
     return p;
 }
 
+// Each part is drawn on its own, so that overlapping parts always unite
+// whatever the direction of their outlines.
 struct Shape {
-    QPainterPath solid;  // what is gold
-    QPainterPath holes;  // cut out again (see-through)
-    QPainterPath inlay;  // gold again, inside a hole
+    std::vector<QPainterPath> solid; // what is gold
+    std::vector<QPainterPath> holes; // cut out again (see-through)
+    std::vector<QPainterPath> inlay; // gold again, inside a hole
 };
 
 const QPointF kC(25, 25);
@@ -106,12 +109,10 @@ const QPointF kC(25, 25);
 Shape starburst()
 {
     Shape s;
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
-    p.addPath(circle(kC, 6.2));
+    s.solid.push_back(circle(kC, 6.2));
     for (int i = 0; i < 4; ++i) {
         const double deg = 45 + 90 * i;
-        p.addPath(spike(polar(kC, 2.0, deg), polar(kC, 30.6, deg), 6.4));
+        s.solid.push_back(spike(polar(kC, 2.0, deg), polar(kC, 30.6, deg), 6.4));
     }
     for (int i = 0; i < 4; ++i) {
         const double deg = 90.0 * i;
@@ -124,18 +125,15 @@ Shape starburst()
         b.addPath(spike({3, 0}, {22.2, 0}, 4.4));
         b.addPath(spike({4, -5.6}, {17.6, -5.6}, 3.2));
         b.addPath(spike({4, 5.6}, {17.6, 5.6}, 3.2));
-        p.addPath(t.map(b));
+        s.solid.push_back(t.map(b));
     }
-    s.solid = p;
-    s.holes = circle(kC, 1.9);
+    s.holes = {circle(kC, 1.9)};
     return s;
 }
 
 Shape pinwheel()
 {
     Shape s;
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
     for (int i = 0; i < 5; ++i) {
         const double base = -90 + 72.0 * i;
         // A curved triangle: from the hub out to its tip, back along the
@@ -149,32 +147,25 @@ Shape pinwheel()
         blade.quadTo(polar(kC, 21.5, base + 34), back);
         blade.quadTo(polar(kC, 8.5, base + 50), a);
         blade.closeSubpath();
-        p.addPath(stroked(blade, 2.9, Qt::RoundJoin));
+        s.solid.push_back(stroked(blade, 2.9, Qt::RoundJoin));
     }
-    p.addPath(circle(kC, 4.2));
-    s.solid = p;
-    s.holes = circle(kC, 1.5);
+    s.solid.push_back(circle(kC, 4.2));
+    s.holes = {circle(kC, 1.5)};
     return s;
 }
 
 Shape quatrefoil()
 {
     Shape s;
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
     const double d = 11.6, r = 11.0;
     for (int i = 0; i < 4; ++i)
-        p.addPath(circle(polar(kC, d, 90.0 * i), r));
-    p.addPath(circle(kC, 8));
-    s.solid = p;
-    QPainterPath h;
-    h.setFillRule(Qt::WindingFill);
+        s.solid.push_back(circle(polar(kC, d, 90.0 * i), r));
+    s.solid.push_back(circle(kC, 8));
     // Top: a round loop; bottom: a drop; left and right: upright ovals.
-    h.addPath(circle(polar(kC, d + 1.2, -90), 4.2));
-    h.addPath(teardrop(kC, 90, d - 3.8, 9.8, 7.0));
-    h.addPath(ellipse(polar(kC, d + 1.0, 180), 3.0, 4.8));
-    h.addPath(ellipse(polar(kC, d + 1.0, 0), 3.0, 4.8));
-    s.holes = h;
+    s.holes.push_back(circle(polar(kC, d + 1.2, -90), 4.2));
+    s.holes.push_back(teardrop(kC, 90, d - 3.8, 9.8, 7.0));
+    s.holes.push_back(ellipse(polar(kC, d + 1.0, 180), 3.0, 4.8));
+    s.holes.push_back(ellipse(polar(kC, d + 1.0, 0), 3.0, 4.8));
     return s;
 }
 
@@ -192,63 +183,56 @@ Shape star()
     const double dist = std::abs((c.x() - v0.x()) * e.y() - (c.y() - v0.y()) * e.x()) / len;
     const double k = (dist - w) / dist;
     const QPainterPath inner = starPolygon(c, R * k, R * ratio * k, 5, -90);
-    s.solid = outer;
-    s.holes = inner;
-    s.inlay = circle(c, R * ratio * k * 0.62);
+    s.solid = {outer};
+    s.holes = {inner};
+    s.inlay = {circle(c, R * ratio * k * 0.62)};
     return s;
 }
 
 Shape rosette()
 {
     Shape s;
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
     for (int i = 0; i < 5; ++i) {
         const double deg = -90 + 72.0 * i;
         // A rounded petal outline from the inner flower out to the rim.
         QPainterPath petal;
-        const QPointF a = polar(kC, 8.6, deg - 30), b = polar(kC, 8.6, deg + 30);
-        petal.moveTo(a);
-        petal.cubicTo(polar(kC, 20, deg - 40), polar(kC, 24.5, deg - 16), polar(kC, 22.4, deg));
-        petal.cubicTo(polar(kC, 24.5, deg + 16), polar(kC, 20, deg + 40), b);
-        petal.quadTo(polar(kC, 11.0, deg), a);
+        petal.moveTo(polar(kC, 9.0, deg - 25));
+        petal.cubicTo(polar(kC, 15.5, deg - 40), polar(kC, 24.8, deg - 22), polar(kC, 22.6, deg));
+        petal.cubicTo(polar(kC, 24.8, deg + 22), polar(kC, 15.5, deg + 40), polar(kC, 9.0, deg + 25));
+        petal.quadTo(polar(kC, 7.0, deg), polar(kC, 9.0, deg - 25));
         petal.closeSubpath();
-        p.addPath(stroked(petal, 2.5, Qt::RoundJoin));
+        s.solid.push_back(stroked(petal, 2.5, Qt::RoundJoin));
     }
-    // The filled flower in the middle, its points between the petals.
+    // The filled flower in the middle, a point into each petal.
     QPainterPath flower;
     for (int i = 0; i < 5; ++i) {
-        const double deg = -90 + 36 + 72.0 * i;
-        const QPointF tip = polar(kC, 10.6, deg);
-        const QPointF left = polar(kC, 4.0, deg - 36), right = polar(kC, 4.0, deg + 36);
+        const double deg = -90 + 72.0 * i;
+        const QPointF tip = polar(kC, 15.0, deg);
+        const QPointF left = polar(kC, 5.6, deg - 36), right = polar(kC, 5.6, deg + 36);
         if (i == 0)
             flower.moveTo(left);
-        flower.cubicTo(polar(kC, 8.5, deg - 30), polar(kC, 11.2, deg - 12), tip);
-        flower.cubicTo(polar(kC, 11.2, deg + 12), polar(kC, 8.5, deg + 30), right);
+        flower.cubicTo(polar(kC, 9.5, deg - 30), polar(kC, 14.6, deg - 13), tip);
+        flower.cubicTo(polar(kC, 14.6, deg + 13), polar(kC, 9.5, deg + 30), right);
     }
     flower.closeSubpath();
-    p.addPath(flower);
-    s.solid = p;
-    s.holes = circle(kC, 1.6);
+    s.solid.push_back(flower);
+    s.holes = {circle(kC, 1.8)};
     return s;
 }
 
 Shape blossom()
 {
     Shape s;
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
     for (int i = 0; i < 6; ++i) {
         const double deg = -90 + 60.0 * i;
         const bool loop = i % 2 == 0; // top, lower right, lower left
         if (loop)
-            p.addPath(stroked(teardrop(kC, deg, 4.6, 17.6, 11.4), 2.5, Qt::RoundJoin));
+            s.solid.push_back(stroked(teardrop(kC, deg, 4.6, 17.6, 11.4), 2.5, Qt::RoundJoin));
         else
-            p.addPath(teardrop(kC, deg, 5.2, 16.6, 9.6));
+            s.solid.push_back(teardrop(kC, deg, 5.2, 16.6, 9.6));
     }
-    p.addPath(circle(kC, 5.4));
-    s.solid = p;
-    s.holes = circle(kC, 2.0);
+    s.solid.push_back(circle(kC, 5.4));
+    s.holes = {circle(kC, 2.0)};
     return s;
 }
 
@@ -274,9 +258,9 @@ QPainterPath crossPath(double lo, double hi, double armLo, double armHi)
 Shape cross()
 {
     Shape s;
-    s.solid = crossPath(3, 47, 17, 33);
+    s.solid = {crossPath(3, 47, 17, 33)};
     // The inner outline: a see-through groove following the cross inside.
-    s.holes = crossPath(7, 43, 21, 29).subtracted(crossPath(8, 42, 22, 28));
+    s.holes = {crossPath(7, 43, 21, 29).subtracted(crossPath(8, 42, 22, 28))};
     return s;
 }
 
@@ -302,12 +286,9 @@ Shape apple()
     leaf.cubicTo(29.0, 4.2, 36.5, 2.2, 42.5, 3.6);
     leaf.cubicTo(39.5, 9.8, 32.5, 12.8, 26.2, 11.0);
     leaf.closeSubpath();
-    QPainterPath p;
-    p.setFillRule(Qt::WindingFill);
-    p.addPath(body);
-    p.addPath(stroked(stem, 2.6));
-    p.addPath(leaf);
-    s.solid = p;
+    s.solid.push_back(body);
+    s.solid.push_back(stroked(stem, 2.6));
+    s.solid.push_back(leaf);
     // The curl at the lower left, cut into the fruit, and the leaf's vein.
     QPainterPath curl;
     curl.moveTo(21.0, 42.2);
@@ -317,11 +298,8 @@ Shape apple()
     QPainterPath vein;
     vein.moveTo(28.2, 9.9);
     vein.quadTo(34.0, 6.2, 39.6, 4.6);
-    QPainterPath h;
-    h.setFillRule(Qt::WindingFill);
-    h.addPath(stroked(curl, 1.5));
-    h.addPath(stroked(vein, 1.0));
-    s.holes = h;
+    s.holes.push_back(stroked(curl, 1.5));
+    s.holes.push_back(stroked(vein, 1.0));
     return s;
 }
 
@@ -361,11 +339,14 @@ Picture drawSymbol(int symbol, int scale)
     const bool hard = symbol == 7;
     Canvas c(50, 50, float(scale * kSuper));
     const Field cov = coverage(c, [&](QPainter &p) {
-        p.drawPath(shape.solid);
+        for (const QPainterPath &part : shape.solid)
+            p.drawPath(part);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.drawPath(shape.holes);
+        for (const QPainterPath &part : shape.holes)
+            p.drawPath(part);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawPath(shape.inlay);
+        for (const QPainterPath &part : shape.inlay)
+            p.drawPath(part);
     });
     const Field dist = insideDistance(cov, c.scale);
     // The cross is bevelled flat (crisp facets); the others are rounded like
