@@ -2,6 +2,7 @@
 // and which of a picture's two images a screen gets.
 #include "image.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,8 @@ private slots:
     void fromResource_data();
     void fromResource();
     void hiResDrawing();
+    void gamePictures_data();
+    void gamePictures();
 };
 
 void TestImage::pictureIsCopied()
@@ -312,6 +315,55 @@ void TestImage::hiResDrawing()
     }
     // Beyond the picture's logical size nothing is drawn at either scale.
     QCOMPARE(scene.At(shot, 10, 10), kGround);
+}
+
+void TestImage::gamePictures_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("size");
+    for (int k = 1; k <= 8; ++k)
+        QTest::addRow("symbol%d", k) << QStringLiteral(":/symbol%1.png").arg(k) << QSize(50, 50);
+    QTest::newRow("checkmark") << QStringLiteral(":/checkmark.png") << QSize(20, 20);
+}
+
+// The game's see-through pictures on a field, at the scale this run has:
+// exactly the pure-black pixels of the image the screen gets show what lies
+// beneath, every other pixel shows the picture.
+void TestImage::gamePictures()
+{
+    QFETCH(QString, resource);
+    QFETCH(QSize, size);
+    if (!QFile::exists(resource))
+        QSKIP("the game's pictures are not among the resources yet");
+    const TPicture picture = TPicture::fromResource(resource);
+    QCOMPARE(picture.size(), size);
+    QVERIFY(picture.has2x());
+    QCOMPARE(picture.image2x().size(), size * 2);
+
+    Scene scene;
+    scene.parent.resize(80, 80);
+    scene.image->setGeometry(5, 5, 50, 50);
+    scene.image->setTransparent(true);
+    scene.image->setPicture(picture);
+    const QImage shot = scene.Shot();
+    const qreal dpr = shot.devicePixelRatio();
+    const QImage shown = picture.imageFor(dpr).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), size * dpr);
+    QCOMPARE(shown.pixelColor(0, shown.height() - 1), kBlack);
+    const QPoint origin = scene.image->pos() * dpr;
+    int seeThrough = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor own = shown.pixelColor(x, y);
+            const QColor want = own == kBlack ? kGround : own;
+            seeThrough += own == kBlack;
+            if (shot.pixelColor(origin + QPoint(x, y)) != want)
+                QFAIL(qPrintable(QStringLiteral("device pixel %1,%2").arg(x).arg(y)));
+        }
+    // A symbol leaves the ground visible around it and through its holes,
+    // but covers a fair part of its square.
+    QVERIFY(seeThrough > shown.width() * shown.height() / 5);
+    QVERIFY(seeThrough < shown.width() * shown.height() * 9 / 10);
 }
 
 QTEST_MAIN(TestImage)
