@@ -291,10 +291,10 @@ Shape apple()
     s.solid.push_back(leaf);
     // The curl at the lower left, cut into the fruit, and the leaf's vein.
     QPainterPath curl;
-    curl.moveTo(21.0, 42.2);
-    curl.cubicTo(12.0, 41.5, 7.4, 33.5, 8.6, 26.0);
-    curl.cubicTo(9.4, 21.6, 14.6, 21.2, 15.2, 25.4);
-    curl.cubicTo(15.6, 28.6, 12.6, 29.6, 11.8, 27.4);
+    curl.moveTo(26.0, 42.6);
+    curl.cubicTo(17.0, 43.6, 9.6, 40.0, 8.6, 33.4);
+    curl.cubicTo(8.0, 29.0, 13.2, 27.4, 14.8, 30.6);
+    curl.cubicTo(16.0, 33.2, 13.4, 35.4, 11.9, 33.4);
     QPainterPath vein;
     vein.moveTo(28.2, 9.9);
     vein.quadTo(34.0, 6.2, 39.6, 4.6);
