@@ -135,7 +135,7 @@ void renderBoardGround(Canvas &c)
             height.at(x, y) = 2.3f * m + 0.45f * f;
             tone.at(x, y) = 0.5f + 0.9f * m + 0.6f * b;
         }
-    const Rgb dark = rgb8(238, 110, 40), light_ = rgb8(255, 166, 82);
+    const Rgb dark = rgb8(255, 110, 40), light_ = rgb8(255, 166, 82);
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             const Normal n = normalAt(height, x, y, c.scale);
