@@ -106,9 +106,7 @@ struct CuePlayer::Impl {
     QList<Cue> cues;              // in the order of kCueNames; empty data when unusable
     bool loaded = false;
     QAudioDevice output;          // null: the default output
-    QAudioSink* sink = nullptr;
-    QAudioDevice sinkDevice;
-    QAudioFormat sinkFormat;
+    QAudioSink* sink = nullptr;   // only while a cue sounds
     QBuffer buffer;
     int current = -1;             // the cue sounding, or -1
     QTimer overrun;
@@ -140,28 +138,24 @@ struct CuePlayer::Impl {
         }
     }
 
-    // A sink for the default output in this format, made anew when the
-    // default device has changed; false when there is nothing to play on.
-    bool ensureSink(const QAudioFormat& format)
+    // A fresh sink for each cue, on the chosen or the default output as it
+    // is now; false when there is nothing to play on.
+    bool makeSink(const QAudioFormat& format)
     {
         const QAudioDevice device = output.isNull() ? QMediaDevices::defaultAudioOutput() : output;
-        if (device.isNull()) {
-            dropSink();
+        if (device.isNull())
             return false;
-        }
-        if (sink && sinkDevice == device && sinkFormat == format)
-            return true;
-        dropSink();
         sink = new QAudioSink(device, format, q);
         sink->setBufferSize(format.bytesForDuration(kSinkBufferUs));
         // Queued: the PulseAudio sink may report from the server's thread.
         QObject::connect(sink, &QAudioSink::stateChanged, q, [this] { checkSink(); },
                          Qt::QueuedConnection);
-        sinkDevice = device;
-        sinkFormat = format;
         return true;
     }
 
+    // Closes the sink's stream and lets the sink go. A sink is not kept
+    // for the next cue: a stopped sink in Qt 6.4 is not reliably quiet,
+    // while a deleted one has certainly closed its stream and its timer.
     void dropSink()
     {
         if (!sink)
@@ -172,13 +166,12 @@ struct CuePlayer::Impl {
         // is destroyed, and play() must not be re-entered from inside.
         sink->deleteLater();
         sink = nullptr;
-        sinkDevice = QAudioDevice();
     }
 
     void start(int index)
     {
         const Cue& cue = cues[index];
-        if (!ensureSink(cue.format))
+        if (!makeSink(cue.format))
             return; // no audio device: silence, nothing else
         buffer.close();
         buffer.setData(cue.data);
@@ -186,8 +179,8 @@ struct CuePlayer::Impl {
         current = index;
         sink->start(&buffer);
         if (sink->state() == QAudio::StoppedState) {
-            // The server refused the stream (gone, or never there). Try a
-            // fresh sink next time; the game goes on without the cue.
+            // The server refused the stream (gone, or never there); the
+            // game goes on without the cue.
             current = -1;
             buffer.close();
             dropSink();
@@ -205,8 +198,7 @@ struct CuePlayer::Impl {
         const QString name = cues[current].name;
         current = -1;
         overrun.stop();
-        if (sink)
-            sink->stop();
+        dropSink();
         buffer.close();
         emit q->finished(name);
     }
@@ -236,11 +228,13 @@ CuePlayer::~CuePlayer()
 {
     d->current = -1;
     d->overrun.stop();
-    if (d->sink) {
-        QObject::disconnect(d->sink, nullptr, this, nullptr);
-        d->sink->stop();
-        delete d->sink; // before the buffer it reads from
-        d->sink = nullptr;
+    d->sink = nullptr;
+    // Every sink, also those waiting to be deleted, goes before the buffer
+    // they read from.
+    const auto sinks = findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly);
+    for (QAudioSink* sink : sinks) {
+        QObject::disconnect(sink, nullptr, this, nullptr);
+        delete sink;
     }
 }
 

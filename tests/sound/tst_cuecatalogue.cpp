@@ -298,7 +298,8 @@ void CueCatalogue::lookup()
 }
 
 // Whatever the capitalisation, a cue's name plays it; only a name without a
-// cue sounds the desktop's alert. Holds with and without a sound server.
+// cue sounds the desktop's alert (run without a sound server, a cue that
+// could not be read would show as an alert too).
 void CueCatalogue::playFindsCueOrSoundsAlert_data()
 {
     QTest::addColumn<QString>("name");

@@ -225,6 +225,7 @@ private slots:
     void secondCueCutsFirst_data();
     void secondCueCutsFirst();
     void cuePlaysWholeThenStreamClosesAndPlayerRests();
+    void playerGoneWhileCueSounds();
 
 private:
     bool startRecording(Recorder& rec);
@@ -447,6 +448,20 @@ void CueServer::cuePlaysWholeThenStreamClosesAndPlayerRests()
     qInfo("idle 3 s after a cue: %.3f s CPU, %ld context switches", cpu, wakeups);
     QVERIFY2(cpu <= 0.05, qPrintable(QString("%1 s CPU while idle").arg(cpu)));
     QVERIFY2(wakeups <= 30, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));
+}
+
+// The window, and with it the player, may close while a cue sounds: the
+// cue stops with it and leaves no stream behind.
+void CueServer::playerGoneWhileCueSounds()
+{
+    auto* player = new rondelix::CuePlayer;
+    player->setOutput(device_);
+    QTRY_VERIFY(player->isLoaded());
+    player->play("Runde");
+    QVERIFY(player->isPlaying());
+    QVERIFY2(waitFor([] { return ourStreams() == 1; }, 2000), "the cue's stream did not open");
+    delete player;
+    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream outlived the player");
 }
 
 QTEST_MAIN(CueServer)
