@@ -66,6 +66,18 @@ int Index(const char* name)  // "f13" -> ring 1, position 3
     return name[1] - '0';
 }
 
+// The pictures of this window, with their @2x images only where a screen
+// draws them: decoding those costs more than the rest of the start-up's
+// pictures together.
+TPicture LoadPicture(const QString& path)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() >= 1.5)
+            return TPicture::fromResource(path);
+    }
+    return TPicture(QImage(path));
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                   const QFont& font, const QColor& colour, bool opaque)
 {
@@ -146,7 +158,7 @@ void TForm1::createControls()
     board_->setObjectName(QStringLiteral("Image1"));
     board_->move(0, 0);
     board_->setAutoSize(true);
-    board_->setPicture(TPicture::fromResource(QStringLiteral(":/board.png")));
+    board_->setPicture(LoadPicture(QStringLiteral(":/board.png")));
 
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
         const FieldPlace& f = kFields[i];
@@ -194,12 +206,12 @@ void TForm1::createControls()
         image->setAutoSize(true);
         image->setTransparent(true);
         const int symbol = Index(s.name);
-        image->setPicture(TPicture::fromResource(QStringLiteral(":/symbol%1.png").arg(symbol)));
+        image->setPicture(LoadPicture(QStringLiteral(":/symbol%1.png").arg(symbol)));
         image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(symbol).arg(SymbolName(symbol)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         legend_[static_cast<std::size_t>(symbol - 1)] = image;
     }
-    const TPicture check = TPicture::fromResource(QStringLiteral(":/checkmark.png"));
+    const TPicture check = LoadPicture(QStringLiteral(":/checkmark.png"));
     for (const FieldPlace& h : kMarks) {
         auto* image = new TImage(panel2);
         image->setObjectName(QString::fromLatin1(h.name));

@@ -252,7 +252,7 @@ void TestMainWindow::startUpState()
         QVERIFY(g.image(QStringLiteral("h%1").arg(s))->isHidden());
         const TImage* legend = g.image(QStringLiteral("s%1").arg(s));
         QVERIFY(!legend->Picture().isEmpty());
-        QCOMPARE(legend->Picture(), rondelix::TPicture::fromResource(QStringLiteral(":/symbol%1.png").arg(s)));
+        QCOMPARE(legend->Picture().image(), QImage(QStringLiteral(":/symbol%1.png").arg(s)));
     }
     QVERIFY(!QGuiApplication::overrideCursor());
     // The default highscore file: five "leer" records of 0.
@@ -522,8 +522,8 @@ void TestMainWindow::neuDealsTheLegendsPictures()
     QVERIFY(g.cues.isEmpty());
     // The legend keeps its own pictures.
     for (int s = 1; s <= 8; ++s)
-        QCOMPARE(g.image(QStringLiteral("s%1").arg(s))->Picture(),
-                 rondelix::TPicture::fromResource(QStringLiteral(":/symbol%1.png").arg(s)));
+        QCOMPARE(g.image(QStringLiteral("s%1").arg(s))->Picture().image(),
+                 QImage(QStringLiteral(":/symbol%1.png").arg(s)));
 }
 
 void TestMainWindow::fieldsIgnoreClicksOutsideAGame()

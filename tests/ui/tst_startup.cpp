@@ -4,6 +4,7 @@
 // Each case runs this executable again as a child ("--child") with the
 // offscreen platform configured to that screen; the child runs the real
 // program and answers its boxes, reporting each one on its standard output.
+#include "image.h"
 #include "mainwindow.h"
 #include "program.h"
 
@@ -54,7 +55,15 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form1") && !shown_) {
             shown_ = true;
-            Report(QStringLiteral("SHOWN"));
+            // Which pictures the window holds: the @2x ones too, where the
+            // screen draws them.
+            auto* board = watched->findChild<rondelix::TImage*>(QStringLiteral("Image1"));
+            auto* legend = watched->findChild<rondelix::TImage*>(QStringLiteral("s1"));
+            Report(QStringLiteral("SHOWN %1x%2 %3 %4")
+                       .arg(board->width())
+                       .arg(board->height())
+                       .arg(board->Picture().has2x() ? QStringLiteral("2x") : QStringLiteral("1x"))
+                       .arg(legend->Picture().has2x() ? QStringLiteral("2x") : QStringLiteral("1x")));
         }
         return false;
     }
@@ -125,28 +134,38 @@ private slots:
 
 void TestStartup::screenCheck_data()
 {
-    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("width");   // as the screen reports it
     QTest::addColumn<int>("height");
+    QTest::addColumn<int>("dpr");     // the screen's own device pixel ratio
+    QTest::addColumn<QString>("scale");  // QT_SCALE_FACTOR
     QTest::addColumn<bool>("starts");
-    QTest::newRow("800 x 600") << 800 << 600 << true;
-    QTest::newRow("799 x 600") << 799 << 600 << false;
-    QTest::newRow("800 x 599") << 800 << 599 << false;
-    QTest::newRow("640 x 480") << 640 << 480 << false;
-    QTest::newRow("1920 x 1080") << 1920 << 1080 << true;
-    QTest::newRow("600 x 800, turned") << 600 << 800 << false;
+    QTest::newRow("800 x 600") << 800 << 600 << 1 << "" << true;
+    QTest::newRow("799 x 600") << 799 << 600 << 1 << "" << false;
+    QTest::newRow("800 x 599") << 800 << 599 << 1 << "" << false;
+    QTest::newRow("640 x 480") << 640 << 480 << 1 << "" << false;
+    QTest::newRow("1920 x 1080") << 1920 << 1080 << 1 << "" << true;
+    QTest::newRow("600 x 800, turned") << 600 << 800 << 1 << "" << false;
+    // The check counts the window's pixels: a screen scaled by 2 needs
+    // 1600 x 1200 device pixels.
+    QTest::newRow("800 x 600 of ratio 2") << 800 << 600 << 2 << "" << true;
+    QTest::newRow("799 x 600 of ratio 2") << 799 << 600 << 2 << "" << false;
+    QTest::newRow("1600 x 1200 scaled by 2") << 1600 << 1200 << 1 << "2" << true;
+    QTest::newRow("1600 x 1198 scaled by 2") << 1600 << 1198 << 1 << "2" << false;
 }
 
 void TestStartup::screenCheck()
 {
     QFETCH(int, width);
     QFETCH(int, height);
+    QFETCH(int, dpr);
+    QFETCH(QString, scale);
     QFETCH(bool, starts);
 
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));
     {
         QJsonObject screen{{"name", "Test"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height},
-                           {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
+                           {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
         QJsonObject root{{"screens", QJsonArray{screen}}};
         QFile f(config);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -155,6 +174,9 @@ void TestStartup::screenCheck()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!scale.isEmpty())
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(dir.path());
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
@@ -171,7 +193,10 @@ void TestStartup::screenCheck()
                                  .arg(int(QMessageBox::Critical));
     QStringList expected;
     if (starts) {
-        expected << QStringLiteral("SHOWN") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+        const bool high = dpr >= 2 || scale == QLatin1String("2");
+        const QString pictures = high ? QStringLiteral("2x 2x") : QStringLiteral("1x 1x");
+        expected << QStringLiteral("SHOWN 700x525 ") + pictures
+                 << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
                  << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
                         .arg(int(QMessageBox::Question))
                  << QStringLiteral("EXIT 0");
