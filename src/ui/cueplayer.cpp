@@ -230,10 +230,14 @@ CuePlayer::~CuePlayer()
     d->overrun.stop();
     d->sink = nullptr;
     // Every sink, also those waiting to be deleted, goes before the buffer
-    // they read from.
+    // they read from, and is stopped first: Qt 6.4's PulseAudio sink closes
+    // its stream in its destructor but stays "active", then runs the event
+    // loop, and a feed call still queued for it would write to the closed
+    // stream (libpulse aborts the program).
     const auto sinks = findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly);
     for (QAudioSink* sink : sinks) {
         QObject::disconnect(sink, nullptr, this, nullptr);
+        sink->stop();
         delete sink;
     }
 }

@@ -450,18 +450,23 @@ void CueServer::cuePlaysWholeThenStreamClosesAndPlayerRests()
     QVERIFY2(wakeups <= 30, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));
 }
 
-// The window, and with it the player, may close while a cue sounds: the
-// cue stops with it and leaves no stream behind.
+// The window, and with it the player, may close while a cue sounds, at any
+// moment of the sink's feeding: the cue stops with it, nothing crashes and
+// no stream is left behind.
 void CueServer::playerGoneWhileCueSounds()
 {
-    auto* player = new rondelix::CuePlayer;
-    player->setOutput(device_);
-    QTRY_VERIFY(player->isLoaded());
-    player->play("Runde");
-    QVERIFY(player->isPlaying());
-    QVERIFY2(waitFor([] { return ourStreams() == 1; }, 2000), "the cue's stream did not open");
-    delete player;
-    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream outlived the player");
+    for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
+        auto* player = new rondelix::CuePlayer;
+        player->setOutput(device_);
+        player->play(delayMs % 4 ? "Runde" : "Auswahl");
+        QVERIFY(player->isPlaying());
+        QTimer::singleShot(delayMs, [&player] {
+            delete player;
+            player = nullptr;
+        });
+        QTRY_VERIFY(player == nullptr);
+    }
+    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "a cue's stream outlived its player");
 }
 
 QTEST_MAIN(CueServer)
