@@ -58,7 +58,8 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 bench: build
-	@if [ -x scripts/bench ]; then scripts/bench $(BUILD); else echo "no benchmarks yet"; fi
+	./$(BUILD)/bench/engine/bench_engine
+	scripts/bench $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
