@@ -24,10 +24,10 @@ const char* const kCueNames[] = {"AUSWAHL", "FEHLER", "SETZEN", "SIEG", "RUNDE",
 // its last sample. It also covers the server's own latency.
 constexpr qint64 kTrailingSilenceUs = 500'000;
 
-// What the sink keeps queued. The sink is fed from this thread, so this is
-// how long the window may be busy before a cue stutters; it costs no
-// latency, as a new cue closes the old stream, queue and all. Less than
-// the trailing silence, which has to cover it.
+// What the sink is asked to keep queued (the server may grant less). The
+// sink is fed from this thread, so this is how long the window may be busy
+// before a cue stutters; it costs no latency, as a new cue closes the old
+// stream, queue and all. Less than the trailing silence, which covers it.
 constexpr qint64 kSinkBufferUs = 250'000;
 
 // How long past its end a cue may take before the player gives up on it
@@ -109,6 +109,7 @@ struct CuePlayer::Impl {
     QAudioSink* sink = nullptr;   // only while a cue sounds
     QBuffer buffer;
     int current = -1;             // the cue sounding, or -1
+    bool closing = false;         // the player is being destroyed
     QTimer overrun;
     std::function<void()> alert;
 
@@ -226,6 +227,8 @@ CuePlayer::CuePlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl
 
 CuePlayer::~CuePlayer()
 {
+    // Deleting a sink runs the event loop; nothing may start a cue now.
+    d->closing = true;
     d->current = -1;
     d->overrun.stop();
     d->sink = nullptr;
@@ -244,6 +247,8 @@ CuePlayer::~CuePlayer()
 
 void CuePlayer::play(const QString& name)
 {
+    if (d->closing)
+        return;
     d->load();
     const int index = indexOf(name);
     d->stop();
@@ -261,14 +266,6 @@ QString CuePlayer::resourceFor(const QString& name)
         return {};
     const QString path = QStringLiteral(":/%1.wav").arg(QLatin1String(kCueNames[index]));
     return QFile::exists(path) ? path : QString();
-}
-
-QStringList CuePlayer::cueNames()
-{
-    QStringList names;
-    for (const char* name : kCueNames)
-        names << QLatin1String(name);
-    return names;
 }
 
 void CuePlayer::setOutput(const QAudioDevice& device)

@@ -5,7 +5,6 @@
 #include <QAudioDevice>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -30,9 +29,6 @@ public:
     // The resource path (":/SIEG.wav") of the cue of that name, whatever its
     // capitalisation, or an empty string when there is no such cue.
     static QString resourceFor(const QString& name);
-
-    // The names of the six cues, as the resources spell them ("AUSWAHL").
-    static QStringList cueNames();
 
     // Plays on this device instead of the system's default output; a null
     // device (the default) follows the default output as it changes.
