@@ -9,7 +9,7 @@ CTEST_ARGS ?=
 
 CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
 
-.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets package bench clean
+.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets package screenshot bench clean
 
 all: build
 
@@ -56,6 +56,10 @@ assets: deps
 # The Debian package: $(BUILD)/rondelix_<version>_<arch>.deb
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# docs/screenshot.png: a game in play, taken by the desktop test.
+screenshot: build
+	scripts/with-test-env env RONDELIX_SCREENSHOT=$(CURDIR)/docs/screenshot.png ./$(BUILD)/tests/e2e/tst_e2e
 
 bench: build
 	./$(BUILD)/bench/engine/bench_engine

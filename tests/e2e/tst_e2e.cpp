@@ -366,6 +366,10 @@ void TestEndToEnd::playOnTheDesktop()
     std::array<std::array<int, 9>, 3> expected = rings;
     std::swap(expected[1][std::size_t(from)], expected[1][std::size_t(to)]);
     QVERIFY2(after == expected, "the move did not swap the two pieces on the screen");
+    // `make screenshot` keeps this picture of a game in play for the README.
+    const QString keep = qEnvironmentVariable("RONDELIX_SCREENSHOT");
+    if (!keep.isEmpty())
+        QVERIFY2(moved.copy(mainRect).save(keep), qPrintable(keep));
     // The target moves on to the next symbol that is not matched now.
     std::array<bool, 9> nowMatched{};
     for (int p = 1; p <= 8; ++p) {
