@@ -175,6 +175,12 @@ private:
         }
         if (!w || !w->isVisible() || w->property("rdxAnswered").toBool())
             return;
+        // Keys and shortcuts reach only the active window, and a box shown on
+        // a busy machine becomes active a little later: wait for it (at most
+        // a second, so that a box that never does is answered all the same).
+        if (!w->isActiveWindow() && ++waitingForActive_ < 200)
+            return;
+        waitingForActive_ = 0;
         last_ = w;
         stuck_ = 0;
         w->setProperty("rdxAnswered", true);
@@ -235,6 +241,7 @@ private:
     QTimer timer_;
     QPointer<QWidget> last_;
     int stuck_ = 0;
+    int waitingForActive_ = 0;
     std::deque<Action> actions_;
     QList<SeenBox> seen_;
     int unexpected_ = 0;
