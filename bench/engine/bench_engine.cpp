@@ -2,28 +2,13 @@
 // receives every call and does nothing with it.
 #include "engine.h"
 
+#include "null_window.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace rondelix;
-
-class NullWindow final : public WindowOps {
-public:
-    void SetImageSymbol(std::string_view, int) override {}
-    void SetImageVisible(std::string_view, bool) override {}
-    void SetLabelText(std::string_view, std::string_view) override {}
-    void SetCursor(Cursor) override {}
-    void PlayWave(std::string_view) override {}
-    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return true; }
-    void CheckMenuItem(std::string_view) override {}
-    bool IsMenuItemChecked(std::string_view) const override { return false; }
-};
-
-class NullScores final : public ScoreSink {
-public:
-    void Checkscore(std::int32_t) override {}
-};
 
 struct Bench {
     NullWindow window;

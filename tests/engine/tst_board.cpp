@@ -1,5 +1,6 @@
 // The board: the deal, the matched symbols and the advance of the target.
 #include "fakes.h"
+#include "null_window.h"
 
 #include <QTest>
 
@@ -15,25 +16,6 @@ const Board kAllMatched{"12345678", "12345678"};
 const Board kNext{"87654321", "12345678"};
 // 8 and 6 matched by the deal.
 const Board kTwoMatched{"31748265", "57218463"};
-
-// A window that only answers the mode question, for the many deals of the
-// statistics, where the fake's bookkeeping would only cost time.
-class SilentWindow final : public WindowOps {
-public:
-    void SetImageSymbol(std::string_view, int) override {}
-    void SetImageVisible(std::string_view, bool) override {}
-    void SetLabelText(std::string_view, std::string_view) override {}
-    void SetCursor(Cursor) override {}
-    void PlayWave(std::string_view) override {}
-    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return false; }
-    void CheckMenuItem(std::string_view) override {}
-    bool IsMenuItemChecked(std::string_view) const override { return false; }
-};
-
-class NoScores final : public ScoreSink {
-public:
-    void Checkscore(std::int32_t) override {}
-};
 
 double ChiSquare(const std::vector<long>& counts)
 {
@@ -381,8 +363,8 @@ void BoardTest::ownGeneratorDealsValidBoards()
 //    8 offsets (a deal that repeats the inner ring fails).
 void BoardTest::dealIsUniform()
 {
-    SilentWindow window;
-    NoScores scores;
+    NullWindow window;  // the fake's bookkeeping would only cost time here
+    NullScores scores;
     ClockRandom random;
     random.Seed(20240611u);
     Engine engine(window, scores, &random);

@@ -3,6 +3,7 @@
 // up only inside the call under test. The window and score sink do nothing,
 // so what is counted is the engine's own.
 #include "engine.h"
+#include "null_window.h"
 
 #include <QTest>
 
@@ -61,25 +62,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 using namespace rondelix;
 
 namespace {
-
-class NullWindow final : public WindowOps {
-public:
-    void SetImageSymbol(std::string_view, int) override {}
-    void SetImageVisible(std::string_view, bool) override {}
-    void SetLabelText(std::string_view, std::string_view) override {}
-    void SetCursor(Cursor) override {}
-    void PlayWave(std::string_view) override {}
-    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return yes; }
-    void CheckMenuItem(std::string_view item) override { stricter = item == "Verschrft1" || (stricter && item != "Normal1"); }
-    bool IsMenuItemChecked(std::string_view item) const override { return item == "Verschrft1" && stricter; }
-    bool yes = true;
-    bool stricter = false;
-};
-
-class NullScores final : public ScoreSink {
-public:
-    void Checkscore(std::int32_t) override {}
-};
 
 template <typename F>
 long CountAllocations(F&& call)

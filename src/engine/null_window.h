@@ -1,0 +1,36 @@
+// Stand-ins that show nothing, for runs of the engine where nobody looks:
+// measurements, statistics, allocation counts.
+#pragma once
+
+#include "engine.h"
+
+namespace rondelix {
+
+class NullWindow final : public WindowOps {
+public:
+    void SetImageSymbol(std::string_view, int) override {}
+    void SetImageVisible(std::string_view, bool) override {}
+    void SetLabelText(std::string_view, std::string_view) override {}
+    void SetCursor(Cursor) override {}
+    void PlayWave(std::string_view) override {}
+    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return yes; }
+    // Only the mode's radio group is kept, since the rules read its mark.
+    void CheckMenuItem(std::string_view item) override
+    {
+        if (item == "Verschrft1")
+            stricter = true;
+        else if (item == "Normal1")
+            stricter = false;
+    }
+    bool IsMenuItemChecked(std::string_view item) const override { return item == "Verschrft1" && stricter; }
+
+    bool yes = true;        // the answer to every question
+    bool stricter = false;  // "Verschrft1" carries the mark
+};
+
+class NullScores final : public ScoreSink {
+public:
+    void Checkscore(std::int32_t) override {}
+};
+
+}  // namespace rondelix
