@@ -25,6 +25,14 @@ struct Board {
     const char* r2;
 };
 
+// The boards the suites deal most.
+// No symbol on its spoke: the outer ring is the inner one turned by one.
+inline const Board kLoose{"12345678", "23456781"};
+// Symbols 1..6 matched; 7 and 8 swapped in the outer ring.
+inline const Board kNearlyDone{"12345678", "12345687"};
+// The deal that follows a round that ends in the click.
+inline const Board kNext{"87654321", "12345678"};
+
 // Inner ring 1..8 in order; the outer ring matches exactly `matched` and
 // mismatches every other symbol (never exactly seven matched).
 Board MatchedBoard(std::initializer_list<int> matched);

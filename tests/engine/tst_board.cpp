@@ -11,9 +11,7 @@ using namespace rondelix::test;
 
 namespace {
 
-const Board kLoose{"12345678", "23456781"};
 const Board kAllMatched{"12345678", "12345678"};
-const Board kNext{"87654321", "12345678"};
 // 8 and 6 matched by the deal.
 const Board kTwoMatched{"31748265", "57218463"};
 

@@ -9,13 +9,6 @@ using namespace rondelix::test;
 
 namespace {
 
-// No symbol on its spoke: the outer ring is the inner one turned by one.
-const Board kLoose{"12345678", "23456781"};
-// Symbols 1..6 matched; 7 and 8 swapped in the outer ring.
-const Board kNearlyDone{"12345678", "12345687"};
-// The deal that follows a round that ends in the click.
-const Board kNext{"87654321", "12345678"};
-
 const QStringList kOutcomeEvents = {"wave ", "label lstat ", "box ", "checkscore "};
 
 QString Lstat(const char* text) { return QStringLiteral("label lstat ") + QString::fromUtf8(text); }

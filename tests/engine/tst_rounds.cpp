@@ -9,12 +9,8 @@ using namespace rondelix::test;
 
 namespace {
 
-const Board kLoose{"12345678", "23456781"};
-// Symbols 1..6 matched; stage 7 at 28 to 27 wins, stage 3 at 13 to 14 leaves
+// On kNearlyDone, stage 7 at 28 to 27 wins, stage 3 at 13 to 14 leaves
 // 1, 2, 5 and 6 matched.
-const Board kNearlyDone{"12345678", "12345687"};
-const Board kNext{"87654321", "12345678"};
-
 const char* const kAbort = "Möchten Sie wirklich das aktuelle Spiel abbrechen?";
 const char* const kChangeDifficulty =
     "Wenn Sie den Schwierigkeitsgrad ändern, wird das aktuelle Spiel abgebrochen und ein neues "
