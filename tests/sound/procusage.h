@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -38,6 +40,23 @@ inline Usage usageNow()
                 u.wakeups += l.mid(l.indexOf(':') + 1).trimmed().toLong();
     }
     return u;
+}
+
+// Runs the event loop for the given time without polling: one timer.
+inline void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// What the process spent while it sat in the event loop for `ms`.
+inline Usage idleUsage(int ms)
+{
+    const Usage before = usageNow();
+    idle(ms);
+    const Usage after = usageNow();
+    return {after.cpuSeconds - before.cpuSeconds, after.wakeups - before.wakeups};
 }
 
 } // namespace cuetest

@@ -16,17 +16,6 @@
 
 using namespace cuetest;
 
-namespace {
-
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
-
 class CueNoDevice : public QObject {
     Q_OBJECT
 private slots:
@@ -66,11 +55,9 @@ void CueNoDevice::playsNothingShowsNothingCostsNothing()
     idle(300);
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "something was shown to the player");
 
-    const Usage u0 = usageNow();
-    idle(2000);
-    const Usage u1 = usageNow();
-    const double cpu = u1.cpuSeconds - u0.cpuSeconds;
-    const long wakeups = u1.wakeups - u0.wakeups;
+    const Usage spent = idleUsage(2000);
+    const double cpu = spent.cpuSeconds;
+    const long wakeups = spent.wakeups;
     qInfo("idle 2 s without a sound server: %.3f s CPU, %ld context switches", cpu, wakeups);
     QVERIFY2(cpu <= 0.05, qPrintable(QString("%1 s CPU while idle").arg(cpu)));
     QVERIFY2(wakeups <= 20, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));

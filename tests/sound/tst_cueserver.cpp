@@ -194,14 +194,6 @@ int ourStreams()
     return n;
 }
 
-// Runs the event loop for the given time without polling: one timer.
-void idle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;
@@ -440,11 +432,9 @@ void CueServer::cuePlaysWholeThenStreamClosesAndPlayerRests()
     QVERIFY2(h.end() == qsizetype(cue.size()), qPrintable(report));
 
     // Idle: no timer, no stream, no thread kept awake.
-    const Usage u0 = usageNow();
-    idle(3000);
-    const Usage u1 = usageNow();
-    const double cpu = u1.cpuSeconds - u0.cpuSeconds;
-    const long wakeups = u1.wakeups - u0.wakeups;
+    const Usage spent = idleUsage(3000);
+    const double cpu = spent.cpuSeconds;
+    const long wakeups = spent.wakeups;
     qInfo("idle 3 s after a cue: %.3f s CPU, %ld context switches", cpu, wakeups);
     QVERIFY2(cpu <= 0.05, qPrintable(QString("%1 s CPU while idle").arg(cpu)));
     QVERIFY2(wakeups <= 30, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));
