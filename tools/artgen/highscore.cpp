@@ -4,6 +4,7 @@
 #include "relief.h"
 
 #include <cmath>
+#include <optional>
 
 namespace artgen {
 
@@ -42,6 +43,28 @@ float finialRadius(float y)
                              (t3 - t2) * m2);
 }
 
+// One pixel across a body turned on a lathe: `dx` from its axis, where its
+// radius is `r` and grows by `dr` per unit downwards. Gives the pixel's
+// coverage (edges smoothed at the picture's scale), the cosine and sine of
+// its angle round the axis, and the surface normal; nothing where the pixel
+// misses the body.
+struct TurnedPixel {
+    float coverage, cphi, sphi;
+    Normal n;
+};
+
+std::optional<TurnedPixel> turnedPixel(float dx, float r, float dr, float scale)
+{
+    const float edge = r - std::abs(dx);
+    if (edge <= -0.7f)
+        return std::nullopt;
+    const float cphi = std::clamp(dx / r, -1.f, 1.f);
+    const float sphi = std::sqrt(std::max(0.f, 1.f - cphi * cphi));
+    float nx = cphi, ny = -dr, nz = sphi;
+    const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return TurnedPixel{clamp01(edge * scale + 0.5f), cphi, sphi, Normal{nx / nl, ny / nl, nz / nl}};
+}
+
 void renderFinial(Canvas &c, float cx, const Noise &grain, float seedShift)
 {
     const Light l = light();
@@ -55,15 +78,10 @@ void renderFinial(Canvas &c, float cx, const Noise &grain, float seedShift)
         const float dr = (finialRadius(ly + 0.25f) - finialRadius(ly - 0.25f)) / 0.5f;
         for (int x = 0; x < c.w; ++x) {
             const float dx = c.lx(x) - cx;
-            const float edge = r - std::abs(dx);
-            if (edge <= -0.7f)
+            const auto px = turnedPixel(dx, r, dr, c.scale);
+            if (!px)
                 continue;
-            const float a = clamp01(edge * c.scale + 0.5f);
-            const float cphi = std::clamp(dx / r, -1.f, 1.f);
-            const float sphi = std::sqrt(std::max(0.f, 1.f - cphi * cphi));
-            float nx = cphi, ny = -dr, nz = sphi;
-            const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-            const Normal n{nx / nl, ny / nl, nz / nl};
+            const auto [a, cphi, sphi, n] = *px;
             // Growth rings of the block it was turned from: cylinders round
             // an axis behind and beside the finial's own.
             const float depth = r * sphi;
@@ -106,15 +124,10 @@ void renderPost(Canvas &c, float x0, float x1)
         bump(210.f, 3.f, 1.8f);
         for (int x = 0; x < c.w; ++x) {
             const float dx = c.lx(x) - cx;
-            const float edge = rr - std::abs(dx);
-            if (edge <= -0.7f)
+            const auto px = turnedPixel(dx, rr, dr, c.scale);
+            if (!px)
                 continue;
-            const float a = clamp01(edge * c.scale + 0.5f);
-            const float cphi = std::clamp(dx / rr, -1.f, 1.f);
-            const float sphi = std::sqrt(std::max(0.f, 1.f - cphi * cphi));
-            float nx = cphi, ny = -dr, nz = sphi;
-            const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
-            const Normal n{nx / nl, ny / nl, nz / nl};
+            const auto [a, cphi, sphi, n] = *px;
             // Polished metal mirrors the dark room with a bright window: a
             // band of light left of the axis and a thin second one right.
             const float lit = dot(n, l) + 0.35f * std::exp(-std::pow((cphi + 0.45f) / 0.16f, 2.f)) +
