@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Front door of the project. `make run` and `make test` need nothing but a
 # Debian 12 machine: missing packages are installed first (deps/).
 BUILD      ?= build

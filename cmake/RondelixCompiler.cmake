@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Warnings and sanitizers for every target of the project.
 add_compile_options(-Wall -Wextra -Wpedantic)
 if(RONDELIX_WERROR)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the highscore record reader with arbitrary file contents.
 //
 // Each input is read twice: from memory, and as a real file (a memfd opened

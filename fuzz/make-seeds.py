@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the seed corpus of the highscore reader fuzz target (corpus/)."""
 import os
 import struct

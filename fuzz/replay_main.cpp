@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the fuzz target over files and folders of inputs without libFuzzer,
 // so the seed corpus is replayed in the ordinary test builds.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of the engine's own work per click and per deal: the window
 // receives every call and does nothing with it.
 #include "engine.h"

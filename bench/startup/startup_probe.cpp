@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts a program on the X server of $DISPLAY and measures it from outside:
 //   map_ms    time from the start to its first top-level window being mapped
 //   idle_ticks, idle_ns

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Rondelix puzzle engine: the game state and the operations that play it.
 //
 // Plain C++ with no user-interface library. Everything the rules need of the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stand-ins that show nothing, for runs of the engine where nobody looks:
 // measurements, statistics, allocation counts.
 #pragma once

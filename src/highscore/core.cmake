@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The highscore record, table and file, and the entry of a new result.
 # Plain C++ with POSIX file calls and no Qt, so the fuzzing build (fuzz/) can
 # take these sources with clang as they are.

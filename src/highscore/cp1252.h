@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Windows-1252, the single-byte code page of the names in the highscore file,
 // and the few UTF-8 helpers the name entry needs. The program's texts are
 // UTF-8; only the file holds Windows-1252.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The highscore table: the five best results, their file "Highscore.rdx" and
 // the entry of a new result at the end of a game.
 //

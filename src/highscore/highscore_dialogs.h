@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the highscore operations need of the window: the input box, the
 // confirmation box and the error box. Texts are UTF-8.
 #pragma once

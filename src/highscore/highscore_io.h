@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file layer under highscore.h: failures and their messages, the record
 // reader over any byte source, and the file operations without dialogs.
 #pragma once

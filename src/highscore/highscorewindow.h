@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The highscore window TForm5: the five best results on their picture.
 //
 // Made for each opening and destroyed after it; the constructor reads the

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The highscore window (Qt Widgets), on the table and file of the core.
 add_library(rondelix_highscore_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/highscorewindow.cpp

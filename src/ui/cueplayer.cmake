@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The cue player: the six sound cues, compiled in from assets/, played on
 # Qt Multimedia.
 add_library(rondelix_cueplayer STATIC

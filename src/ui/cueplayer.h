@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's sound cues: six short WAVE sounds compiled into the program,
 // played one at a time on the desktop's sound server.
 #pragma once

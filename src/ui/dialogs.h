@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's modal boxes: the four message boxes, the input box and the
 // error box of failed file operations. Every box is centred on the screen,
 // shows its text as plain text (a line feed starts a new line) and runs its

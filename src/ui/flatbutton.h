@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A flat speed button: no face of its own, the caption drawn straight on
 // what lies beneath, a thin raised frame while the mouse is over it and a
 // sunken one while it is held down. It never takes the keyboard focus, so

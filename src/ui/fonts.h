@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window fonts. The windows are laid out for "MS Sans Serif" and one
 // label for "Arial"; LoadFonts() points those names at faces of about the
 // same metrics before the first window is built.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's help: a window of its own that shows the German help text
 // compiled into the program (":/help/...").
 //

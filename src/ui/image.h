@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image control of the windows: a picture drawn at the control's top
 // left corner, optionally with a colour key, and a click.
 //

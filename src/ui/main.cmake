@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The main window, the program's boxes and the program itself.
 #   rondelix_ui: everything but main(), so that the tests drive the real window
 #   rondelix:    the program, built as ${CMAKE_BINARY_DIR}/rondelix

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: the board with its sixteen fields and the centre, the
 // side panel with the legend, the check marks, the counters and the status
 // line, and the menu. It binds the engine to the screen: it is the engine's

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A panel: a filled rectangle with up to two bevelled edges, the outer one
 // drawn first and the inner one inside it, each `bevelWidth` pixels wide.
 #pragma once

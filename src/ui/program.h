@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program: the main window created, its start-up run, the event loop
 // until the player has confirmed closing it.
 #pragma once

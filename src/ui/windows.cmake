@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The image control, the flat button, the fonts, the program-info window and
 # the help viewer (target rondelix_windows).
 add_library(rondelix_windows STATIC

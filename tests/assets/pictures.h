@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measuring helpers for the picture tests: what they compute comes from the
 // pixels of the compiled-in resources, never from the generator.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program icon: the ICO bytes compiled into the program, the PNG of the
 // same picture, and the desktop theme's icons drawn from the same emblem.
 #include <QDir>

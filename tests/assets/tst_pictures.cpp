@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The catalogue of pictures, measured on the resources compiled into the
 // program: sizes, palettes, the key colour, and what each picture must show
 // where the windows place their controls over it.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program on a real X server with a window manager, driven with real
 // input (xdotool) and checked from screenshots of the whole screen:
 //   - the greeting window, centred, showing the info picture, over the board;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Scripted stand-ins for the window, the random source and the score sink,
 // and a small table that ties them to one engine.
 #pragma once

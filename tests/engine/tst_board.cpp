@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The board: the deal, the matched symbols and the advance of the target.
 #include "fakes.h"
 #include "null_window.h"

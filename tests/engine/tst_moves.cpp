@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Clicks on the fields: every outcome, its cue and status text, the order of
 // the window calls of a move, and the end of a round within the click.
 #include "fakes.h"

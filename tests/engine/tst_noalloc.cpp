@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine's operations allocate nothing on the heap: every global
 // allocation of this program is counted while a flag is up, and the flag is
 // up only inside the call under test. The window and score sink do nothing,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long run of random play with fixed seeds: every difficulty and mode,
 // many games, and after every click the rules of the board and the window
 // are checked against the state.

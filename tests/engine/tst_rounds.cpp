@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rounds, points and lives; the end of a game; a new game and the choice of
 // difficulty and mode with their questions.
 #include "fakes.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared fixtures of the highscore tests: scripted dialogs, files built
 // byte by byte, and a guard for the working directory.
 #pragma once

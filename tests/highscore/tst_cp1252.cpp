@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Windows-1252 codec and the code-point helpers of the name entry.
 #include "cp1252.h"
 

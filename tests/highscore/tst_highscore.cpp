@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The highscore file, its reader and writer, the default file and the entry
 // of a new result, against real files in temporary folders.
 #include "highscore.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Failures of the highscore file made real: each case runs in a child
 // process that builds the situation for real (a removed folder, a lowered
 // limit, a full or read-only tmpfs in a mount namespace of its own, an

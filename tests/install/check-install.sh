@@ -1,4 +1,9 @@
 #!/bin/bash
+
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # check-install.sh tree <builddir>
 #     Stages an install and validates the launcher, the metainfo and the icons.
 # check-install.sh package <builddir>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What this process spends while it should be idle: CPU time and how often
 // any of its threads woke up (a polling timer or a busy audio stream shows
 // as a steady stream of context switches even when it costs little CPU).

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Records what reaches the test sound server's sink, from its monitor,
 // with parec: raw 16-bit mono at the cues' own rate, so that no resampling
 // stands between the cue and the recording.

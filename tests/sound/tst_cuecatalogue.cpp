@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compiled-in cues, read byte by byte from the program's resources:
 // their RIFF layout, their length, their loudness course and the buzz of
 // "Fehler"; and how the player finds a cue by name.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cue player where no sound can be played at all: the test runs with
 // PulseAudio pointed at a server that does not exist (and with the client's
 // autospawn off), which is what a machine without a sound server looks like

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cue player on a real PulseAudio server (the test environment's): the
 // test gives itself a null sink of its own on that server, so that no other
 // test's sound mixes in, keeps it running with a silent stream, records its

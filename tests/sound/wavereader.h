@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tests' own reading of a cue file: every field of the RIFF layout as it
 // stands in the bytes, independent of the player's reader.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the main window's tests share: a random source that deals the
 // puzzles a test asks for, a private working folder for the highscore file,
 // and small ways to reach the window's controls.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Answers the modal windows that the code under test opens.
 //
 // Queue the answers first, then call the code that opens the boxes; each

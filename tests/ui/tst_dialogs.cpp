@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The message boxes, the input box and the error box, answered the way a
 // player answers them.
 #include "dialogs.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window as the player meets it: start-up state, layout, menu,
 // deals, moves, rounds and games played by clicking the fields, and every
 // question answered in each way a player can answer it.

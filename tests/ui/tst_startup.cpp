@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program from start to end on an offscreen screen of a given size: the
 // screen check at its edge, the greeting, closing with the question.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks shared by the two small modal windows: only their OK button closes
 // them, and they come up centred on the screen.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The flat speed button: caption on what lies beneath, the hover and press
 // frames, the click, and no keyboard focus.
 #include "flatbutton.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window fonts: the face behind each name, the character heights, and
 // widths that match those the windows were laid out for.
 //

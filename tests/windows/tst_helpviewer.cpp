@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help viewer: it opens on the contents, follows the links of the help
 // text, comes back to the contents, and Quit closes it.
 #include "helpviewer.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The highscore window: its controls as laid out, the rows it fills from
 // the file, the error box of a failed read, and that only OK closes it.
 #include "fixed_dialog_checks.h"

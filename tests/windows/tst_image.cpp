@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The image control: pictures by copy, the colour key, AutoSize, the click,
 // and which of a picture's two images a screen gets.
 #include "image.h"

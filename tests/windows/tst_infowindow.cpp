@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program-info window: its controls as laid out, its picture, and that
 // only OK closes it.
 #include "fixed_dialog_checks.h"

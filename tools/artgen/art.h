@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's pictures. Every drawing function takes the output scale (1 for
 // the catalogue's size, 2 for the double-size copies) and draws the same
 // picture from the same geometry at that resolution.

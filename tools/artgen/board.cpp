@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The board: an embossed orange-gold ground, the eight-pointed star of
 // glossy dark-red rays, the wooden centre disc, the inner ring of light
 // wooden segments, the outer ring of red-orange tiles and the title.

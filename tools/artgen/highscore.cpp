@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The highscore background: on black, three turned wooden finials on a
 // signboard lettered "Die Cracks", carried by two golden posts.
 #include "art.h"

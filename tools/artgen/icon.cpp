@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program icon: a round red and yellow emblem. One drawing serves the
 // 32 x 32 icon in the 16-colour palette and every size of the icon theme.
 #include "icon.h"

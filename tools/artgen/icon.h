@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files of the program icon: MAINICON as ICO and PNG, and the icon theme.
 #pragma once
 

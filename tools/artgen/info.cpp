@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program-info picture: rippled dunes under a blue sky with clouds, the
 // board lying small and tilted on the sand, and the big title rising across
 // the picture with its shadow on the sand.

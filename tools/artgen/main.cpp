@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // rondelix_artgen: draws every picture of the game and the desktop icons.
 //
 //   rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>...]

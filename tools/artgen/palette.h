@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reduction of a picture to a palette of its own (at most 256 entries) and
 // the palette PNG that Qt writes for an indexed image.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Floating-point raster work for the picture generator: coverage masks drawn
 // with QPainter, distance fields, height-map lighting, noise and filtering.
 // Everything is deterministic: no threads, no clocks, fixed seeds.

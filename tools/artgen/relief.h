@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helpers shared by the large pictures: raised shapes lit from a height
 // field, drop shadows and wood.
 #pragma once

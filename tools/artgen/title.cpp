@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The title lettering "Rondelix": raised, glossy red letters with a dark
 // rim and a drop shadow.
 #include "art.h"

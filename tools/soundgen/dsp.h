@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small synthesis toolkit for the cue generator: oscillators, filters,
 // envelopes, a seeded noise source and a room. Everything is deterministic,
 // so the cues come out byte for byte the same on every run.

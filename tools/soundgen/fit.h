@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Brings a synthesised cue onto its loudness course: a gain per 100 ms
 // slice, blended across the slice boundaries, a soft ceiling at the cue's
 // peak, and 8-bit quantisation, repeated until the measured course of the

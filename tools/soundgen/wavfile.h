@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // RIFF WAVE as the game stores its cues: PCM, mono, 22,050 Hz, 8-bit
 // unsigned; an 18-byte format chunk, a fact chunk with the sample count,
 // the data chunk and a pad byte after odd data.
