@@ -4,36 +4,23 @@
 
 #include "highscorewindow.h"
 
+#include "colours.h"
 #include "flatbutton.h"
 #include "fonts.h"
 #include "image.h"
+#include "label.h"
 
 #include <QLabel>
 
 namespace rondelix {
 namespace {
 
-const QColor kWhite(255, 255, 255);
-
-// A one-line label in bold white over the picture: no background, no
-// wrapping, plain text (a name is shown as typed, markup and all), cut off
-// at its right edge.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int pixelHeight,
-                  Qt::Alignment alignment, const QRect& geometry)
+// A one-line label in bold white over the picture, cut off at its right
+// edge.
+QLabel* MakeRowLabel(QWidget* parent, const QString& name, const QString& text, int pixelHeight,
+                     Qt::Alignment alignment, const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(false);
-    label->setAutoFillBackground(false);
-    label->setFont(MsSansSerif(pixelHeight, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kWhite);
-    label->setPalette(palette);
-    label->setAlignment(alignment | Qt::AlignTop);
-    label->setText(text);
-    label->setGeometry(geometry);
-    return label;
+    return MakeLabel(parent, name, text, geometry, {MsSansSerif(pixelHeight, true), kWhite, alignment});
 }
 
 }  // namespace
@@ -46,12 +33,7 @@ TForm5::TForm5(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std:
       path_(path)
 {
     setObjectName(QStringLiteral("Form5"));
-    {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(0, 0, 0));
-        setPalette(palette);
-        setAutoFillBackground(true);
-    }
+    FillBlack(this);
 
     // Back to front.
     Image1 = new TImage(this);
@@ -70,18 +52,18 @@ TForm5::TForm5(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std:
     for (int i = 0; i < kHighscoreRanks; ++i) {
         const QString text = QStringLiteral("%1.").arg(i + 1);
         // Sized to the text: as wide as the number, one line high.
-        QLabel* label = MakeLabel(this, QStringLiteral("Label%1").arg(i + 1), text, 13, Qt::AlignLeft,
+        QLabel* label = MakeRowLabel(this, QStringLiteral("Label%1").arg(i + 1), text, 13, Qt::AlignLeft,
                                   QRect(120, kRowTops[std::size_t(i)], 13, 16));
         label->resize(QFontMetrics(label->font()).horizontalAdvance(text), 16);
         ranks_[std::size_t(i)] = label;
     }
     const auto scoreLabel = [this](int rank) {
-        return MakeLabel(this, QStringLiteral("p%1").arg(rank), QStringLiteral("0"), 11, Qt::AlignRight,
+        return MakeRowLabel(this, QStringLiteral("p%1").arg(rank), QStringLiteral("0"), 11, Qt::AlignRight,
                          QRect(248, kRowTops[std::size_t(rank - 1)], 80, 16));
     };
     scores_[4] = scoreLabel(5);
     for (int i = 0; i < kHighscoreRanks; ++i)
-        names_[std::size_t(i)] = MakeLabel(this, QStringLiteral("n%1").arg(i + 1), QStringLiteral("leer"), 13,
+        names_[std::size_t(i)] = MakeRowLabel(this, QStringLiteral("n%1").arg(i + 1), QStringLiteral("leer"), 13,
                                            Qt::AlignLeft, QRect(136, kRowTops[std::size_t(i)], 105, 16));
     for (int rank = 1; rank <= 4; ++rank)
         scores_[std::size_t(rank - 1)] = scoreLabel(rank);

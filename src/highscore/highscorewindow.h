@@ -11,8 +11,8 @@
 //   list.exec();
 #pragma once
 
+#include "fixeddialog.h"
 #include "highscore.h"
-#include "infowindow.h"
 
 #include <array>
 #include <string>

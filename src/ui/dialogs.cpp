@@ -5,6 +5,8 @@
 #include "dialogs.h"
 
 #include "cp1252.h"
+#include "placement.h"
+#include "utf8.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -24,17 +26,6 @@
 
 namespace rondelix {
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToUtf8(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 QScreen* ScreenFor(QWidget* parent)
 {
@@ -236,20 +227,6 @@ void ReturnFocus(QWidget* owner)
 {
     if (owner && owner->window()->isVisible())
         owner->window()->activateWindow();
-}
-
-void CentreOnScreen(QWidget* window, QScreen* screen)
-{
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    // move() places the frame; until the window is mapped the frame is not
-    // known and its size is the client size.
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2,
-                 area.y() + (area.height() - size.height()) / 2);
 }
 
 std::string WidgetHighscoreDialogs::InputBox(std::string_view caption, std::string_view prompt,

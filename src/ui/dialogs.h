@@ -14,7 +14,6 @@
 #include <QString>
 
 class QWidget;
-class QScreen;
 
 namespace rondelix {
 
@@ -47,10 +46,6 @@ inline constexpr int kInputBoxMaxLength = 255;
 // True when `c` has a place in the Windows-1252 code page, the single-byte
 // text of the highscore file.
 bool IsWindows1252(QChar c);
-
-// Moves a top-level window so that its frame is centred on `screen` (the
-// primary screen when null).
-void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
 
 // Gives the keyboard back to the window a modal box was shown over, once
 // the box has gone: the window system need not do it when the box had no

@@ -4,11 +4,11 @@
 
 #include "helpviewer.h"
 
-#include <QGuiApplication>
+#include "placement.h"
+
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -83,10 +83,7 @@ void HelpViewer::ShowContents()
 {
     if (!window_) {
         window_ = new HelpWindow;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window_->move(area.center() - window_->rect().center());
-        }
+        CentreOnScreen(window_);
     }
     window_->showContentsPage();
     window_->show();

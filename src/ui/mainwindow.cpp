@@ -4,13 +4,17 @@
 
 #include "mainwindow.h"
 
+#include "colours.h"
 #include "cueplayer.h"
 #include "fonts.h"
 #include "helpviewer.h"
 #include "highscorewindow.h"
 #include "image.h"
 #include "infowindow.h"
+#include "label.h"
 #include "panel.h"
+#include "placement.h"
+#include "utf8.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -29,17 +33,6 @@ namespace {
 
 constexpr int kClientWidth = 700;
 constexpr int kClientHeight = 525;
-
-const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kLime(0, 255, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kBlack(0, 0, 0);
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Field positions, in the order the window creates them (which is also the
 // order they are drawn in): name, left, top.
@@ -70,36 +63,14 @@ int Index(const char* name)  // "f13" -> ring 1, position 3
     return name[1] - '0';
 }
 
-// The pictures of this window, with their @2x images only where a screen
-// draws them: decoding those costs more than the rest of the start-up's
-// pictures together.
-TPicture LoadPicture(const QString& path)
-{
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->devicePixelRatio() >= 1.5)
-            return TPicture::fromResource(path);
-    }
-    return TPicture(QImage(path));
-}
-
+// The window's labels: on black in the side panel, and a click on any of
+// them reaches what lies beneath.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                  const QFont& font, const QColor& colour, bool opaque)
+                  const QFont& font, const QColor& colour, LabelGround ground,
+                  Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setGeometry(geometry);
-    label->setMargin(0);
-    label->setIndent(0);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    pal.setColor(QPalette::Window, kBlack);
-    label->setPalette(pal);
-    label->setAutoFillBackground(opaque);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+    return rondelix::MakeLabel(parent, QString::fromLatin1(name), text, geometry,
+                               {font, colour, alignment, ground, true});
 }
 
 }  // namespace
@@ -162,7 +133,7 @@ void TForm1::createControls()
     board_->setObjectName(QStringLiteral("Image1"));
     board_->move(0, 0);
     board_->setAutoSize(true);
-    board_->setPicture(LoadPicture(QStringLiteral(":/board.png")));
+    board_->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/board.png")));
 
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
         const FieldPlace& f = kFields[i];
@@ -180,7 +151,7 @@ void TForm1::createControls()
     }
 
     MakeLabel(client_, "Label1", QRect(0, 504, 162, 16), QStringLiteral("© 2026 Rondelix-Team"),
-              Arial(13, true), kWhite, false);
+              Arial(13, true), kWhite, LabelGround::Parent);
 
     istage_ = new TImage(client_);
     istage_->setObjectName(QStringLiteral("istage"));
@@ -210,12 +181,12 @@ void TForm1::createControls()
         image->setAutoSize(true);
         image->setTransparent(true);
         const int symbol = Index(s.name);
-        image->setPicture(LoadPicture(QStringLiteral(":/symbol%1.png").arg(symbol)));
+        image->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/symbol%1.png").arg(symbol)));
         image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(symbol).arg(SymbolName(symbol)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         legend_[static_cast<std::size_t>(symbol - 1)] = image;
     }
-    const TPicture check = LoadPicture(QStringLiteral(":/checkmark.png"));
+    const TPicture check = TPicture::fromResourceForScreens(QStringLiteral(":/checkmark.png"));
     for (const FieldPlace& h : kMarks) {
         auto* image = new TImage(panel2);
         image->setObjectName(QString::fromLatin1(h.name));
@@ -242,14 +213,13 @@ void TForm1::createControls()
     const QFont caption = MsSansSerif(11, true);
     const QFont counter = MsSansSerif(19, true);
     auto captionLabel = [&](const char* name, int top, const QString& text) {
-        QLabel* l = MakeLabel(panel3, name, QRect(8, top, 0, 0), text, caption, kRed, true);
+        QLabel* l = MakeLabel(panel3, name, QRect(8, top, 0, 0), text, caption, kRed, LabelGround::Black);
         l->adjustSize();
         return l;
     };
     auto counterLabel = [&](const char* name, int top, const QString& description) {
         QLabel* l = MakeLabel(panel3, name, QRect(8, top, 121, 24), QStringLiteral("0"), counter,
-                              kYellow, true);
-        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+                              kYellow, LabelGround::Black, Qt::AlignRight);
         l->setAccessibleDescription(description);
         labels_.insert(l->objectName(), l);
         return l;
@@ -261,8 +231,7 @@ void TForm1::createControls()
     counterLabel("lleben", 120, QStringLiteral("Leben"));
     captionLabel("Label7", 104, QStringLiteral("Leben:"));
     QLabel* lstat = MakeLabel(panel3, "lstat", QRect(2, 149, 163, 24), QString(),
-                              MsSansSerif(16, true), kLime, true);
-    lstat->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+                              MsSansSerif(16, true), kLime, LabelGround::Black, Qt::AlignHCenter);
     lstat->setAccessibleDescription(QStringLiteral("Statuszeile"));
     labels_.insert(lstat->objectName(), lstat);
     for (QLabel* l : {labels_.value("lzuege"), labels_.value("lpunkte"), labels_.value("lleben")})

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "modal.h"
 
+#include "colours.h"
 #include "cp1252.h"
 #include "fonts.h"
 #include "helpviewer.h"
@@ -413,8 +414,8 @@ void TestMainWindow::panelEdges()
     g.start();
     // What the player sees: the side panel's frame in its edge colours.
     const QImage shot = g.form->centralWidget()->grab().toImage();
-    const QColor light = rondelix::TPanel::highlightColor();
-    const QColor dark = rondelix::TPanel::shadowColor();
+    const QColor light = rondelix::kBevelHighlight;
+    const QColor dark = rondelix::kBevelShadow;
     const struct {
         int x, y;
         QColor colour;

@@ -4,6 +4,7 @@
 
 // The flat speed button: caption on what lies beneath, the hover and press
 // frames, the click, and no keyboard focus.
+#include "colours.h"
 #include "flatbutton.h"
 
 #include <QEnterEvent>
@@ -83,8 +84,8 @@ void TestFlatButton::frames_data()
     QTest::addColumn<QColor>("topLeft");
     QTest::addColumn<QColor>("bottomRight");
 
-    const QColor light = FlatSpeedButton::highlightColor();
-    const QColor dark = FlatSpeedButton::shadowColor();
+    const QColor light = rondelix::kBevelHighlight;
+    const QColor dark = rondelix::kBevelShadow;
     QTest::newRow("idle: no frame") << false << false << int(FlatSpeedButton::Frame::None) << kGround << kGround;
     QTest::newRow("hovered: raised") << true << false << int(FlatSpeedButton::Frame::Raised) << light << dark;
     QTest::newRow("held down: sunken") << true << true << int(FlatSpeedButton::Frame::Sunken) << dark << light;

@@ -233,13 +233,9 @@ void TestImage::click()
     QCOMPARE(scene.image->Tag(), 27);
     QCOMPARE(scene.image->property("Tag").toInt(), 27);
     QSignalSpy clicks(scene.image, &TImage::clicked);
-    QSignalSpy tags(scene.image, &TImage::tagClicked);
     QTest::mousePress(scene.image, button, {}, press);
     QTest::mouseRelease(scene.image, button, {}, release);
     QCOMPARE(clicks.size(), emitted ? 1 : 0);
-    QCOMPARE(tags.size(), emitted ? 1 : 0);
-    if (emitted)
-        QCOMPARE(tags.first().first().toInt(), 27);
 
     // A release that follows no press inside is no click.
     QTest::mouseRelease(scene.image, Qt::LeftButton, {}, QPoint(10, 10));

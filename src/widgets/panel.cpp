@@ -4,6 +4,8 @@
 
 #include "panel.h"
 
+#include "colours.h"
+
 #include <QPainter>
 
 namespace rondelix {
@@ -63,9 +65,9 @@ void TPanel::paintEvent(QPaintEvent*)
     p.fillRect(rect, color_);
     for (Bevel bevel : {outer_, inner_}) {
         if (bevel == Bevel::Raised)
-            rect = DrawEdge(p, rect, width_, highlightColor(), shadowColor());
+            rect = DrawEdge(p, rect, width_, kBevelHighlight, kBevelShadow);
         else if (bevel == Bevel::Lowered)
-            rect = DrawEdge(p, rect, width_, shadowColor(), highlightColor());
+            rect = DrawEdge(p, rect, width_, kBevelShadow, kBevelHighlight);
     }
 }
 

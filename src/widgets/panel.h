@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A panel: a filled rectangle with up to two bevelled edges, the outer one
-// drawn first and the inner one inside it, each `bevelWidth` pixels wide.
+// drawn first and the inner one inside it, each `bevelWidth` pixels wide,
+// in kBevelHighlight and kBevelShadow.
 #pragma once
 
 #include <QColor>
@@ -27,10 +28,6 @@ public:
     Bevel bevelInner() const { return inner_; }
     int bevelWidth() const { return width_; }
     QColor color() const { return color_; }
-
-    // The light and dark edge colours of a bevel.
-    static QColor highlightColor() { return QColor(255, 255, 255); }
-    static QColor shadowColor() { return QColor(128, 128, 128); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

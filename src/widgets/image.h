@@ -36,6 +36,14 @@ public:
     // "<name>@2x.<ext>" beside it when that exists. An empty picture when
     // `path` cannot be read.
     static TPicture fromResource(const QString& path);
+    // The same, but with the @2x image only where a screen of the program
+    // draws it: decoding those costs more than the rest of the start-up's
+    // pictures together.
+    static TPicture fromResourceForScreens(const QString& path);
+
+    // The one rule for the @2x images: a screen of that device pixel ratio
+    // shows them.
+    static bool drawsHiRes(qreal devicePixelRatio) { return devicePixelRatio >= 1.5; }
 
     bool isEmpty() const { return image_.isNull(); }
     // The size on screen in device-independent pixels: that of the 1x image.
@@ -44,7 +52,8 @@ public:
     const QImage& image2x() const { return image2x_; }
     bool has2x() const { return !image2x_.isNull(); }
 
-    // The image a screen of that device pixel ratio shows.
+    // The image a screen of that device pixel ratio shows (the 1x image
+    // where the picture has no @2x one).
     const QImage& imageFor(qreal devicePixelRatio) const;
 
     // The image with every pixel whose colour equals its bottom-left pixel's
@@ -92,8 +101,6 @@ public:
 signals:
     // A left button pressed and released inside the control's bounds.
     void clicked();
-    // The same click, with the control's Tag.
-    void tagClicked(int tag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

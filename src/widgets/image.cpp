@@ -5,8 +5,10 @@
 #include "image.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace rondelix {
 
@@ -40,9 +42,18 @@ TPicture TPicture::fromResource(const QString& path)
     return TPicture(std::move(base), std::move(hiRes));
 }
 
+TPicture TPicture::fromResourceForScreens(const QString& path)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (drawsHiRes(screen->devicePixelRatio()))
+            return fromResource(path);
+    }
+    return TPicture(QImage(path));
+}
+
 const QImage& TPicture::imageFor(qreal devicePixelRatio) const
 {
-    if (devicePixelRatio >= 1.5 && has2x())
+    if (drawsHiRes(devicePixelRatio) && has2x())
         return image2x_;
     return image_;
 }
@@ -113,9 +124,9 @@ void TImage::paintEvent(QPaintEvent*)
 {
     if (picture_.isEmpty())
         return;
-    const bool hiRes = devicePixelRatioF() >= 1.5 && picture_.has2x();
-    const QImage* image = hiRes ? &picture_.image2x() : &picture_.image();
+    const QImage* image = &picture_.imageFor(devicePixelRatioF());
     if (transparent_) {
+        const bool hiRes = image == &picture_.image2x();
         QImage& cache = hiRes ? keyed2x_ : keyed1x_;
         if (cache.isNull())
             cache = TPicture::keyed(*image);
@@ -145,7 +156,6 @@ void TImage::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (wasPressed && rect().contains(event->position().toPoint())) {
         emit clicked();
-        emit tagClicked(tag_);
     }
 }
 

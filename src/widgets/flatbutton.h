@@ -4,8 +4,9 @@
 
 // A flat speed button: no face of its own, the caption drawn straight on
 // what lies beneath, a thin raised frame while the mouse is over it and a
-// sunken one while it is held down. It never takes the keyboard focus, so
-// no key (Space, Enter, Escape) presses it; only the mouse does.
+// sunken one while it is held down (in kBevelHighlight and kBevelShadow).
+// It never takes the keyboard focus, so no key (Space, Enter, Escape)
+// presses it; only the mouse does.
 //
 //   auto* ok = new FlatSpeedButton(QStringLiteral("OK"), panel);
 //   ok->setGeometry(144, 0, 105, 33);
@@ -34,10 +35,6 @@ public:
     bool isHovered() const { return hovered_; }
 
     QSize sizeHint() const override;
-
-    // The frame's two colours.
-    static QColor highlightColor() { return QColor(255, 255, 255); }
-    static QColor shadowColor() { return QColor(128, 128, 128); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,8 @@
 
 #include "flatbutton.h"
 
+#include "colours.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -50,8 +52,8 @@ void FlatSpeedButton::paintEvent(QPaintEvent*)
     const QRect r = rect();
     const Frame state = frame();
     if (state != Frame::None) {
-        const QColor topLeft = state == Frame::Raised ? highlightColor() : shadowColor();
-        const QColor bottomRight = state == Frame::Raised ? shadowColor() : highlightColor();
+        const QColor topLeft = state == Frame::Raised ? kBevelHighlight : kBevelShadow;
+        const QColor bottomRight = state == Frame::Raised ? kBevelShadow : kBevelHighlight;
         painter.setPen(topLeft);
         painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
         painter.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
@@ -65,7 +67,7 @@ void FlatSpeedButton::paintEvent(QPaintEvent*)
     if (state == Frame::Sunken)
         textArea.translate(1, 1);
     painter.setFont(font());
-    painter.setPen(isEnabled() ? textColor_ : shadowColor());
+    painter.setPen(isEnabled() ? textColor_ : kBevelShadow);
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, text());
 }
 

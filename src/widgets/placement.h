@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Where the program's top-level windows come up.
+#pragma once
+
+class QScreen;
+class QWidget;
+
+namespace rondelix {
+
+// Moves a top-level window so that its frame is centred on `screen` (the
+// primary screen when null). Before the window is mapped the window system
+// may not know its frame yet (X11); the frame of the program's other
+// windows is then the best guess.
+void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
+
+}  // namespace rondelix
