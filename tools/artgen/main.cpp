@@ -14,6 +14,7 @@
 #include "art.h"
 #include "icon.h"
 #include "palette.h"
+#include "png.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,6 @@
 
 #include "palette.h"
 
-#include <QImageWriter>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -248,13 +246,6 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
         }
     }
     return out;
-}
-
-bool writePng(const QImage &indexed, const QString &path)
-{
-    QImageWriter writer(path, "png");
-    writer.setCompression(9);
-    return writer.write(indexed);
 }
 
 } // namespace artgen

@@ -2,8 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Reduction of a picture to a palette of its own (at most 256 entries) and
-// the palette PNG that Qt writes for an indexed image.
+// Reduction of a picture to a palette of its own (at most 256 entries).
 #pragma once
 
 #include "raster.h"
@@ -23,7 +22,5 @@ struct QuantiseOptions {
 // then; without a key no entry is exact black either, so that nothing of an
 // opaque picture could ever be taken for a see-through pixel.
 QImage quantise(const QImage &rgb, const QuantiseOptions &options);
-
-bool writePng(const QImage &indexed, const QString &path);
 
 } // namespace artgen
