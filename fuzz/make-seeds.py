@@ -4,9 +4,13 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Writes the seed corpus of the highscore reader fuzz target (corpus/)."""
+"""Writes the seed corpus of the highscore reader fuzz target.
+
+make-seeds.py [corpus folder]   (default: corpus/ beside this script)
+"""
 import os
 import struct
+import sys
 
 def record(name: bytes, score: int, fill: bytes = b"\0") -> bytes:
     return bytes([len(name)]) + name + fill * (255 - len(name)) + struct.pack("<i", score)
@@ -32,7 +36,8 @@ seeds = {
                       + record(b"remains", 7, b"X") + record(b"\xff", 0, b"\xff"),
     "utf8-text": "Jörg Größ € 😀 \u0301".encode() + b"\xe2\x82\xc0\xaf\xed\xa0\x80",
 }
-here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "highscore_reader")
+corpus = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+here = os.path.join(corpus, "highscore_reader")
 os.makedirs(here, exist_ok=True)
 for name, data in seeds.items():
     with open(os.path.join(here, name), "wb") as f:
