@@ -4,15 +4,20 @@
 
 // Records what reaches the test sound server's sink, from its monitor,
 // with parec: raw 16-bit mono at the cues' own rate, so that no resampling
-// stands between the cue and the recording.
+// stands between the cue and the recording. Each delivery is stamped with
+// the time it arrived, which puts the recording on the clock.
 #pragma once
 
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace cuetest {
@@ -21,14 +26,47 @@ class Recorder {
 public:
     explicit Recorder(const QString& source)
     {
-        QObject::connect(&proc_, &QProcess::readyReadStandardOutput,
-                         [this] { data_ += proc_.readAllStandardOutput(); });
+        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
+            data_ += proc_.readAllStandardOutput();
+            arrivals_.push_back({nowNs(), sampleCount()});
+        });
         proc_.start("parec", {"-d", source, "--raw", "--format=s16le", "--rate=22050",
                               "--channels=1", "--latency-msec=10"});
     }
     ~Recorder() { stop(); }
 
     bool started() { return proc_.waitForStarted(5000); }
+
+    // Started, and data flowing: the recording has begun.
+    bool startedAndFlowing()
+    {
+        if (!started())
+            return false;
+        for (int waited = 0; sampleCount() <= 22050 / 5; waited += 5) {
+            if (waited > 5000)
+                return false;
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    // The steady clock, in nanoseconds: what arrivals are stamped with.
+    static qint64 nowNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    // When sample i left the sink, on nowNs()'s clock: each delivery
+    // arrives some time after its last sample was made, so the earliest
+    // arrival relative to its place in the recording is the closest bound.
+    qint64 timeOfSampleNs(qsizetype i) const
+    {
+        qint64 offset = std::numeric_limits<qint64>::max();
+        for (const Arrival& a : arrivals_)
+            offset = std::min(offset, a.ns - a.samples * 1'000'000'000 / 22050);
+        return offset + i * 1'000'000'000 / 22050;
+    }
     QString errorText() { return proc_.errorString() + " " + proc_.readAllStandardError(); }
 
     void stop()
@@ -60,8 +98,13 @@ public:
     }
 
 private:
+    struct Arrival {
+        qint64 ns;
+        qsizetype samples; // in the recording once it had arrived
+    };
     QProcess proc_;
     QByteArray data_;
+    std::vector<Arrival> arrivals_;
 };
 
 } // namespace cuetest

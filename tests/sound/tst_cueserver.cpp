@@ -7,10 +7,11 @@
 // test's sound mixes in, keeps it running with a silent stream, records its
 // monitor and compares the recording sample by sample with the cues.
 #include "catalogue.h"
+#include "cuematch.h"
 #include "cueplayer.h"
 #include "procusage.h"
 #include "recorder.h"
-#include "wavereader.h"
+#include "testsink.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -26,192 +27,6 @@
 
 using namespace cuetest;
 
-namespace {
-
-constexpr int kBlock = 220;                    // 10 ms
-constexpr double kOnset = 0.02;                // louder than this is sound
-constexpr double kSampleTolerance = 1.5 / 256; // under one 8-bit step
-// A monitor misses what a sink renders in the moment it rewinds to take a
-// new stream in at once: up to one sink latency of the new stream's start
-// never reaches the recording (the sink itself plays it). This much of a
-// cue's start is therefore not asked of the recording.
-constexpr int kStartSlack = kRate * 30 / 1000;
-// A cue's stream stays open for half a second of silence after it (see the
-// player); this is how much longer than the cue ending may take in all.
-constexpr int kEndSlackMs = 1500;
-
-std::vector<double> cueSamples(const QString& cue)
-{
-    return readWave(":/" + cue.toUpper() + ".wav").samples();
-}
-
-qsizetype firstLoud(const std::vector<double>& s)
-{
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (std::fabs(s[i]) > kOnset)
-            return qsizetype(i);
-    return -1;
-}
-
-struct Match {
-    qsizetype lag = -1;      // the cue's sample i is the recording's lag + i
-    double correlation = 0;
-};
-
-// Where cue x lies in recording r, judged on 2048 samples of x from just
-// after its start, for lags in [from, to].
-Match locate(const std::vector<double>& r, const std::vector<double>& x, qsizetype from, qsizetype to)
-{
-    Match best;
-    const qsizetype start = std::max<qsizetype>(0, firstLoud(x)) + kStartSlack;
-    const qsizetype len = std::min<qsizetype>(2048, qsizetype(x.size()) - start);
-    if (len <= 0)
-        return best;
-    double xx = 0;
-    for (qsizetype i = 0; i < len; ++i)
-        xx += x[start + i] * x[start + i];
-    from = std::max<qsizetype>(from, -start);
-    to = std::min<qsizetype>(to, qsizetype(r.size()) - start - len);
-    for (qsizetype lag = from; lag <= to; ++lag) {
-        double rx = 0, rr = 0;
-        const double* rp = r.data() + lag + start;
-        const double* xp = x.data() + start;
-        for (qsizetype i = 0; i < len; ++i) {
-            rx += rp[i] * xp[i];
-            rr += rp[i] * rp[i];
-        }
-        const double c = rr > 0 ? rx / std::sqrt(rr * xx) : 0;
-        if (c > best.correlation) {
-            best.correlation = c;
-            best.lag = lag;
-        }
-    }
-    return best;
-}
-
-// What of cue x the recording holds, sample for sample, from lag on. It
-// begins within the start slack. A loaded server may let a stream run dry
-// for a moment: the sink then plays silence and goes on with the stream
-// where it stopped, which the recording shows as a run of zeros, perhaps
-// (around the sink's rewind) with a few samples of the stream missing.
-// Such gaps are followed and counted; anything else ends what was heard.
-struct Segment {
-    qsizetype from, to; // samples of x
-    qsizetype lag;      // x[i] is r[lag + i]
-};
-
-struct Heard {
-    std::vector<Segment> segments;
-    qsizetype inserted = 0; // zeros the sink put in
-    qsizetype lost = 0;     // samples of x skipped inside gaps
-    qsizetype begin() const { return segments.empty() ? -1 : segments.front().from; }
-    qsizetype end() const { return segments.empty() ? -1 : segments.back().to; }
-    qsizetype lastLag() const { return segments.empty() ? 0 : segments.back().lag; }
-};
-
-Heard heard(const std::vector<double>& r, const std::vector<double>& x, qsizetype lag)
-{
-    const qsizetype total = qsizetype(x.size());
-    const auto matches = [&](qsizetype i, qsizetype at) {
-        const qsizetype j = at + i;
-        return j >= 0 && j < qsizetype(r.size()) &&
-               std::fabs(r[std::size_t(j)] - x[std::size_t(i)]) <= kSampleTolerance;
-    };
-    const auto blockMatches = [&](qsizetype from, qsizetype at) {
-        const qsizetype end = std::min(total, from + kBlock);
-        for (qsizetype i = from; i < end; ++i)
-            if (!matches(i, at))
-                return false;
-        return true;
-    };
-    Heard h;
-    qsizetype n = -1;
-    const qsizetype latest = std::max<qsizetype>(0, firstLoud(x)) + kStartSlack;
-    for (qsizetype b = 0; b <= latest && b < total; ++b)
-        if (blockMatches(b, lag)) {
-            n = b;
-            break;
-        }
-    if (n < 0)
-        return h;
-    for (;;) {
-        Segment seg{n, n, lag};
-        while (n < total && blockMatches(n, lag))
-            n = std::min(total, n + kBlock);
-        while (n < total && matches(n, lag))
-            ++n;
-        seg.to = n;
-        h.segments.push_back(seg);
-        if (n == total || h.segments.size() > 8)
-            break;
-        const qsizetype p = lag + n;
-        qsizetype zeros = 0;
-        while (p + zeros < qsizetype(r.size()) && std::fabs(r[std::size_t(p + zeros)]) <= kSampleTolerance)
-            ++zeros;
-        if (zeros == 0)
-            break;
-        qsizetype resume = -1;
-        for (qsizetype skipped = 0; skipped <= kStartSlack && n + skipped < total; ++skipped)
-            if (blockMatches(n + skipped, p + zeros - (n + skipped))) {
-                resume = skipped;
-                break;
-            }
-        if (resume < 0)
-            break;
-        h.lost += resume;
-        h.inserted += zeros - resume;
-        n += resume;
-        lag = p + zeros - n;
-    }
-    return h;
-}
-
-QString describe(const QString& cue, const Heard& h, std::size_t total)
-{
-    return QString("%1: samples %2..%3 of %4 heard, %5 ms of silence put in, %6 samples skipped in %7 gaps")
-        .arg(cue).arg(h.begin()).arg(h.end()).arg(total)
-        .arg(h.inserted * 1000 / kRate).arg(h.lost).arg(h.segments.size() - 1);
-}
-
-bool runCommand(const QString& program, const QStringList& args, QByteArray* out = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return true;
-}
-
-// Streams this process has open on the server.
-int ourStreams()
-{
-    QByteArray out;
-    if (!runCommand("pactl", {"list", "sink-inputs"}, &out))
-        return -1;
-    const QByteArray pid = "application.process.id = \"" +
-                           QByteArray::number(QCoreApplication::applicationPid()) + "\"";
-    int n = 0;
-    for (const QByteArray& block : out.split('#'))
-        n += block.contains(pid);
-    return n;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
-} // namespace
-
 class CueServer : public QObject {
     Q_OBJECT
 private slots:
@@ -224,58 +39,25 @@ private slots:
     void playerGoneWhileCueSounds();
 
 private:
-    bool startRecording(Recorder& rec);
-
-    QString sink_;
-    QByteArray module_;
-    QAudioDevice device_;
-    QProcess keepAlive_;
+    TestSink sink_;
 };
 
 void CueServer::initTestCase()
 {
     if (qEnvironmentVariable("RONDELIX_TEST_SINK").isEmpty())
         QSKIP("RONDELIX_TEST_SINK is not set: no test sound server (run under scripts/with-test-env)");
-    sink_ = QString("rondelix_cues_%1").arg(QCoreApplication::applicationPid());
-    QVERIFY2(runCommand("pactl", {"load-module", "module-null-sink", "sink_name=" + sink_,
-                                  "rate=22050", "channels=1"}, &module_),
-             "cannot add a null sink to the test sound server");
-    module_ = module_.trimmed();
-    QVERIFY2(waitFor([&] {
-                 for (const QAudioDevice& d : QMediaDevices::audioOutputs())
-                     if (d.id() == sink_.toUtf8())
-                         device_ = d;
-                 return !device_.isNull();
-             }, 5000),
-             "the new sink did not show among the audio outputs");
-    // A silent stream keeps the sink running, so that the monitor delivers
-    // in real time and the recording has a time axis.
-    keepAlive_.start("pacat", {"--playback", "-d", sink_, "--raw", "--format=s16le", "--rate=22050",
-                               "--channels=1", "--latency-msec=20", "/dev/zero"});
-    QVERIFY(keepAlive_.waitForStarted(5000));
+    const QString error = sink_.open();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void CueServer::cleanupTestCase()
 {
-    if (keepAlive_.state() != QProcess::NotRunning) {
-        keepAlive_.terminate();
-        keepAlive_.waitForFinished(3000);
-    }
-    if (!module_.isEmpty())
-        runCommand("pactl", {"unload-module", QString::fromLatin1(module_)});
+    sink_.close();
 }
 
 void CueServer::init()
 {
     QCOMPARE(ourStreams(), 0);
-}
-
-bool CueServer::startRecording(Recorder& rec)
-{
-    if (!rec.started())
-        return false;
-    // Data flowing is the sign that the recording has begun.
-    return waitFor([&] { return rec.sampleCount() > kRate / 5; }, 5000);
 }
 
 void CueServer::secondCueCutsFirst_data()
@@ -298,11 +80,11 @@ void CueServer::secondCueCutsFirst()
     const std::vector<double> b = cueSamples(second);
     QVERIFY(!a.empty() && !b.empty());
 
-    Recorder rec(sink_ + ".monitor");
-    QVERIFY2(startRecording(rec), qPrintable("no recording: " + rec.errorText()));
+    Recorder rec(sink_.monitor());
+    QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
 
     rondelix::CuePlayer player;
-    player.setOutput(device_);
+    player.setOutput(sink_.device());
     QSignalSpy started(&player, &rondelix::CuePlayer::started);
     QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
     QTRY_VERIFY(player.isLoaded());
@@ -410,11 +192,11 @@ void CueServer::secondCueCutsFirst()
 void CueServer::cuePlaysWholeThenStreamClosesAndPlayerRests()
 {
     const std::vector<double> cue = cueSamples("Auswahl");
-    Recorder rec(sink_ + ".monitor");
-    QVERIFY2(startRecording(rec), qPrintable("no recording: " + rec.errorText()));
+    Recorder rec(sink_.monitor());
+    QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
 
     rondelix::CuePlayer player;
-    player.setOutput(device_);
+    player.setOutput(sink_.device());
     QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
     QTRY_VERIFY(player.isLoaded());
     const qsizetype before = rec.sampleCount();
@@ -451,7 +233,7 @@ void CueServer::playerGoneWhileCueSounds()
 {
     for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
         auto* player = new rondelix::CuePlayer;
-        player->setOutput(device_);
+        player->setOutput(sink_.device());
         player->play(delayMs % 4 ? "Runde" : "Auswahl");
         QVERIFY(player->isPlaying());
         QTimer::singleShot(delayMs, [&player] {

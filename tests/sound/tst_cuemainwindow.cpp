@@ -1,0 +1,178 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the player hears when clicking the fields of the real main window:
+// the window and its own cue player, on a null sink of the test's own,
+// whose monitor is recorded and searched for the cue.
+#include "cuematch.h"
+#include "cueplayer.h"
+#include "image.h"
+#include "mainwindow.h"
+#include "procusage.h"
+#include "recorder.h"
+#include "testsink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+#include <random>
+
+using namespace cuetest;
+
+namespace {
+
+// Deals the rings it is given (each a list of the positions 0..7 drawn for
+// symbols 1..8 in turn), then anything from a fixed seed.
+class Deals final : public rondelix::RandomSource {
+public:
+    explicit Deals(const QList<int>& draws) : draws_(draws.begin(), draws.end()) {}
+    int Next() override
+    {
+        if (draws_.empty())
+            return int(generator_() % 8);
+        const int v = draws_.front();
+        draws_.pop_front();
+        return v;
+    }
+
+private:
+    std::deque<int> draws_;
+    std::mt19937 generator_{20261218u};
+};
+
+// Inner ring 1..8 in order; symbol 1 lies on inner 1.
+#define INNER_IN_ORDER 0, 1, 2, 3, 4, 5, 6, 7
+// Outer ring turned by one: nothing matched.
+#define OUTER_TURNED 7, 0, 1, 2, 3, 4, 5, 6
+// Outer ring with symbols 1 and 2 swapped: the move inner 1 <-> 2 wins.
+#define OUTER_ONE_MOVE_LEFT 1, 0, 2, 3, 4, 5, 6, 7
+
+void clickField(QWidget* window, const QString& name)
+{
+    auto* field = window->findChild<rondelix::TImage*>(name);
+    QVERIFY2(field, qPrintable(name));
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
+}
+
+} // namespace
+
+class CueMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clickSoundsItsCue_data();
+    void clickSoundsItsCue();
+
+private:
+    TestSink sink_;
+};
+
+void CueMainWindow::initTestCase()
+{
+    if (qEnvironmentVariable("RONDELIX_TEST_SINK").isEmpty())
+        QSKIP("RONDELIX_TEST_SINK is not set: no test sound server (run under scripts/with-test-env)");
+    const QString error = sink_.open();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void CueMainWindow::cleanupTestCase()
+{
+    sink_.close();
+}
+
+void CueMainWindow::clickSoundsItsCue_data()
+{
+    QTest::addColumn<QList<int>>("deal");
+    QTest::addColumn<bool>("soundOn");
+    QTest::addColumn<QStringList>("before");  // fields clicked first, their cues let end
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<QString>("cue");         // empty: nothing is heard
+
+    const QList<int> turned{INNER_IN_ORDER, OUTER_TURNED};
+    const QList<int> oneLeft{INNER_IN_ORDER, OUTER_ONE_MOVE_LEFT};
+    QTest::newRow("pick-up") << turned << true << QStringList{} << "f11" << "Auswahl";
+    QTest::newRow("put back") << turned << true << QStringList{"f11"} << "f11" << "Auswahl";
+    QTest::newRow("not the target") << turned << true << QStringList{} << "f12" << "Fehler";
+    QTest::newRow("not a neighbour") << turned << true << QStringList{"f11"} << "f13" << "Fehler";
+    QTest::newRow("other ring") << turned << true << QStringList{"f11"} << "f21" << "Fehler";
+    QTest::newRow("move") << turned << true << QStringList{"f11"} << "f12" << "Setzen";
+    QTest::newRow("winning move: Sieg, not Setzen") << oneLeft << true << QStringList{"f11"} << "f12"
+                                                    << "Sieg";
+    QTest::newRow("sound off") << turned << false << QStringList{} << "f11" << "";
+}
+
+void CueMainWindow::clickSoundsItsCue()
+{
+    QFETCH(QList<int>, deal);
+    QFETCH(bool, soundOn);
+    QFETCH(QStringList, before);
+    QFETCH(QString, click);
+    QFETCH(QString, cue);
+
+    // The window writes its highscore file into the working folder.
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    Deals deals(deal);
+    auto form = std::make_unique<rondelix::TForm1>(&deals);
+    form->engine().state().showinfo = false; // no greeting box to answer
+    rondelix::CuePlayer* player = form->cuePlayer();
+    QVERIFY(player);
+    player->setOutput(sink_.device());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTRY_VERIFY(player->isLoaded());
+
+    form->findChild<QAction*>("Neu1")->trigger();
+    if (!soundOn)
+        form->findChild<QAction*>("Soundeffekte1")->trigger();
+    QCOMPARE(form->findChild<QAction*>("Soundeffekte1")->isChecked(), soundOn);
+
+    Recorder rec(sink_.monitor());
+    QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
+    for (const QString& field : before) {
+        clickField(form.get(), field);
+        QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 5000), "a cue before the click did not end");
+    }
+    idle(100);
+
+    const qsizetype from = rec.sampleCount();
+    clickField(form.get(), click);
+    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 5000), "the cue did not end");
+    idle(400);
+    rec.stop();
+    const std::vector<double> r = rec.samples();
+
+    if (cue.isEmpty()) {
+        const qsizetype sound = rec.firstSound(kOnset, from);
+        QVERIFY2(sound < 0, qPrintable(QString("sound at %1 ms after the click")
+                                           .arg((sound - from) * 1000 / kRate)));
+        return;
+    }
+    const std::vector<double> x = cueSamples(cue);
+    const Match m = locate(r, x, from - kRate / 10, qsizetype(r.size()));
+    QVERIFY2(m.correlation > 0.99, qPrintable(QString("%1 not heard (best match %2)").arg(cue).arg(m.correlation)));
+    const Heard h = heard(r, x, m.lag);
+    const QString report = describe(cue, h, x.size());
+    qInfo("%s", qPrintable(report));
+    QVERIFY2(h.begin() >= 0 && h.begin() <= std::max<qsizetype>(0, firstLoud(x)) + kStartSlack,
+             qPrintable(report));
+    QVERIFY2(h.end() == qsizetype(x.size()), qPrintable(report));
+    // Nothing but this cue: quiet from the click until it begins.
+    const qsizetype other = rec.firstSound(kOnset, from);
+    QVERIFY2(other >= m.lag + h.begin() - kBlock,
+             qPrintable(QString("other sound %1 ms before %2").arg((m.lag + h.begin() - other) * 1000 / kRate).arg(cue)));
+}
+
+QTEST_MAIN(CueMainWindow)
+#include "tst_cuemainwindow.moc"
