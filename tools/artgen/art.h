@@ -27,7 +27,7 @@ struct Picture {
 };
 
 Picture drawBoard(int scale);
-Picture drawSymbol(int symbol, int scale); // 1..8
+Picture drawSymbol(int symbol, int scale);  // 1..8
 Picture drawCheckmark(int scale);
 Picture drawInfo(int scale);
 Picture drawHighscore(int scale);
@@ -36,26 +36,26 @@ Picture drawHighscore(int scale);
 // indices, 255 where transparent), and the same emblem drawn as vectors at
 // any size for the desktop's icon theme.
 std::vector<int> iconIndices32();
-void paintIcon(QPainter &p, double size, bool pixelGrid);
+void paintIcon(QPainter& p, double size, bool pixelGrid);
 
 // Shared parts.
-QFont loadFont(const QString &fileName, const QString &style, int pixelSize);
+QFont loadFont(const QString& fileName, const QString& style, int pixelSize);
 // "Rondelix" as an outline fitted into `box` (logical coordinates).
-QPainterPath titlePath(const QRectF &box);
+QPainterPath titlePath(const QRectF& box);
 // Renders the glossy red title lettering with its drop shadow onto `c`.
 // `path` is in logical coordinates; `shadowOffset` in logical pixels.
-void renderTitle(Canvas &c, const QPainterPath &path, QPointF shadowOffset, float shadowStrength,
+void renderTitle(Canvas& c, const QPainterPath& path, QPointF shadowOffset, float shadowStrength,
                  float bevel);
 
 // The board's ornament drawn onto a canvas whose logical size is the board's
 // (700 x 525); the info picture reuses it in miniature.
-void renderBoardOrnament(Canvas &c);
-void renderBoardGround(Canvas &c);
-Field boardOrnamentCoverage(const Canvas &c);
+void renderBoardOrnament(Canvas& c);
+void renderBoardGround(Canvas& c);
+Field boardOrnamentCoverage(const Canvas& c);
 
 // Turns a supersampled canvas plus coverage into a transparent picture on
 // black: edges smoothed against black, or hard for `hardEdges`.
-Picture finishTransparent(const Canvas &colour, const Field &cov, int factor, bool hardEdges);
-Picture finishOpaque(const Canvas &colour, int factor);
+Picture finishTransparent(const Canvas& colour, const Field& cov, int factor, bool hardEdges);
+Picture finishOpaque(const Canvas& colour, int factor);
 
-} // namespace artgen
+}  // namespace artgen

@@ -23,8 +23,10 @@ const QPointF kCentre(270, 276);
 
 // The field boxes' top-left corners, position 1..8 clockwise from the
 // north-east; the tiles and segments are laid under them.
-const QPointF kInner[8] = {{334, 162}, {364, 251}, {334, 340}, {245, 368}, {156, 340}, {128, 251}, {156, 162}, {245, 128}};
-const QPointF kOuter[8] = {{394, 102}, {449, 251}, {394, 398}, {245, 456}, {98, 398}, {43, 251}, {98, 102}, {245, 48}};
+const QPointF kInner[8] = {{334, 162}, {364, 251}, {334, 340}, {245, 368},
+                           {156, 340}, {128, 251}, {156, 162}, {245, 128}};
+const QPointF kOuter[8] = {{394, 102}, {449, 251}, {394, 398}, {245, 456},
+                           {98, 398},  {43, 251},  {98, 102},  {245, 48}};
 
 // Direction k (0 = north, clockwise) as a transform from a local frame in
 // which +y points outwards from the centre and +x to the right of it.
@@ -32,7 +34,7 @@ QTransform spokeFrame(double deg)
 {
     QTransform t;
     t.translate(kCentre.x(), kCentre.y());
-    t.rotate(deg + 180); // local +y becomes "north" for deg 0
+    t.rotate(deg + 180);  // local +y becomes "north" for deg 0
     return t;
 }
 
@@ -111,10 +113,10 @@ QPainterPath discPath()
 
 // Local frame coordinates (along, across) of a point for the grain of the
 // segment it lies on.
-void segmentFrame(float x, float y, float &along, float &across)
+void segmentFrame(float x, float y, float& along, float& across)
 {
     const float dx = x - float(kCentre.x()), dy = y - float(kCentre.y());
-    float ang = std::atan2(dx, -dy); // 0 = north, clockwise
+    float ang = std::atan2(dx, -dy);  // 0 = north, clockwise
     const float step = float(kPi / 4);
     const float k = std::round(ang / step);
     const float a = k * step;
@@ -122,9 +124,9 @@ void segmentFrame(float x, float y, float &along, float &across)
     across = dx * std::cos(a) + dy * std::sin(a) + 97.f * k;
 }
 
-} // namespace
+}  // namespace
 
-void renderBoardGround(Canvas &c)
+void renderBoardGround(Canvas& c)
 {
     const Noise mottle(11), fine(12), blotch(13);
     const Light l = light();
@@ -150,9 +152,9 @@ void renderBoardGround(Canvas &c)
         }
 }
 
-Field boardOrnamentCoverage(const Canvas &c)
+Field boardOrnamentCoverage(const Canvas& c)
 {
-    return coverage(c, [](QPainter &p) {
+    return coverage(c, [](QPainter& p) {
         p.drawPath(rayPath());
         p.drawPath(segmentsPath());
         p.drawPath(tilesPath());
@@ -160,7 +162,7 @@ Field boardOrnamentCoverage(const Canvas &c)
     });
 }
 
-void renderBoardOrnament(Canvas &c)
+void renderBoardOrnament(Canvas& c)
 {
     const Noise grain(21), grain2(22), glaze(23);
     const QPainterPath rays = rayPath(), segments = segmentsPath(), tiles = tilesPath(), disc = discPath();
@@ -181,9 +183,9 @@ void renderBoardOrnament(Canvas &c)
     {
         const Field dist = insideDistance(rayCov, c.scale);
         Field h = bevelHeight(dist, 60.f, 60.f * 0.35f, Profile::Chamfer);
-        const Ramp red = {{-0.6f, rgb8(40, 0, 4)},   {-0.1f, rgb8(78, 4, 8)},   {0.3f, rgb8(122, 12, 14)},
+        const Ramp red = {{-0.6f, rgb8(40, 0, 4)},    {-0.1f, rgb8(78, 4, 8)},   {0.3f, rgb8(122, 12, 14)},
                           {0.56f, rgb8(150, 20, 18)}, {0.8f, rgb8(196, 42, 32)}, {1.f, rgb8(236, 90, 70)}};
-        paintRelief(c, rayCov, h, dist, [&](float, float, const Normal &n, float rim) {
+        paintRelief(c, rayCov, h, dist, [&](float, float, const Normal& n, float rim) {
             Rgb col = red(dot(n, light()));
             col = col + Rgb{1, 0.85f, 0.8f} * (0.85f * specular(n, 90.f));
             return col * (0.55f + 0.45f * smoothstep(0.f, 1.2f, rim));
@@ -200,7 +202,7 @@ void renderBoardOrnament(Canvas &c)
                 h.at(x, y) += 0.12f * woodGrain(grain, u, v, 5.5f);
             }
         const Light l = light();
-        paintRelief(c, segCov, h, dist, [&](float x, float y, const Normal &n, float rim) {
+        paintRelief(c, segCov, h, dist, [&](float x, float y, const Normal& n, float rim) {
             float u, v;
             segmentFrame(x, y, u, v);
             const float g = woodGrain(grain, u, v, 5.5f);
@@ -215,7 +217,7 @@ void renderBoardOrnament(Canvas &c)
         const Field dist = insideDistance(discCov, c.scale);
         Field h = bevelHeight(dist, 6.f, 3.5f, Profile::Round);
         const Light l = light();
-        paintRelief(c, discCov, h, dist, [&](float x, float y, const Normal &n, float rim) {
+        paintRelief(c, discCov, h, dist, [&](float x, float y, const Normal& n, float rim) {
             const float g = woodGrain(grain2, x * 0.9f + y * 0.4f, y * 0.9f - x * 0.4f, 7.f);
             Rgb wood = mix(rgb8(160, 54, 22), rgb8(222, 100, 46), g);
             const float lit = dot(n, l) - l.z;
@@ -229,7 +231,7 @@ void renderBoardOrnament(Canvas &c)
         Field h = bevelHeight(dist, 4.f, 3.2f, Profile::Chamfer);
         h = blur(h, std::max(1, int(c.scale * 0.6f)), 1);
         const Light l = light();
-        paintRelief(c, tileCov, h, dist, [&](float x, float y, const Normal &n, float rim) {
+        paintRelief(c, tileCov, h, dist, [&](float x, float y, const Normal& n, float rim) {
             const float m = 0.5f + 0.5f * glaze.fbm(x / 7.f, y / 7.f, 4);
             Rgb col = mix(rgb8(186, 58, 26), rgb8(226, 92, 42), m);
             const float lit = dot(n, l) - l.z;
@@ -249,4 +251,4 @@ Picture drawBoard(int scale)
     return finishOpaque(c, kSuper);
 }
 
-} // namespace artgen
+}  // namespace artgen

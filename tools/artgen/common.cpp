@@ -15,14 +15,14 @@
 
 namespace artgen {
 
-QFont loadFont(const QString &fileName, const QString &style, int pixelSize)
+QFont loadFont(const QString& fileName, const QString& style, int pixelSize)
 {
     // The lettering is drawn from a font file of a Debian package (listed in
     // deps/debian-packages.txt), never from whatever the desktop offers, so
     // that every machine draws the same outlines.
     static const QStringList dirs = {QStringLiteral("/usr/share/fonts/opentype/urw-base35"),
                                      QStringLiteral("/usr/share/fonts/truetype/dejavu")};
-    for (const QString &dir : dirs) {
+    for (const QString& dir : dirs) {
         const QString path = dir + QLatin1Char('/') + fileName;
         if (!QFile::exists(path))
             continue;
@@ -41,7 +41,7 @@ QFont loadFont(const QString &fileName, const QString &style, int pixelSize)
     std::exit(2);
 }
 
-Picture finishTransparent(const Canvas &colour, const Field &cov, int factor, bool hardEdges)
+Picture finishTransparent(const Canvas& colour, const Field& cov, int factor, bool hardEdges)
 {
     const Canvas c = downsample(colour, factor);
     const Field a = downsample(cov, factor);
@@ -61,7 +61,7 @@ Picture finishTransparent(const Canvas &colour, const Field &cov, int factor, bo
         if (hardEdges)
             out.px[i] = c.px[i] * (1.f / a.v[i]);
         // Opaque pixels keep clear of the key colour.
-        Rgb &p = out.px[i];
+        Rgb& p = out.px[i];
         const float floor = 2.f / 255.f;
         const float m = std::max({p.r, p.g, p.b});
         if (m < floor)
@@ -71,11 +71,11 @@ Picture finishTransparent(const Canvas &colour, const Field &cov, int factor, bo
     return pic;
 }
 
-Picture finishOpaque(const Canvas &colour, int factor)
+Picture finishOpaque(const Canvas& colour, int factor)
 {
     Picture pic;
     Canvas c = factor > 1 ? downsample(colour, factor) : colour;
-    for (auto &p : c.px) {
+    for (auto& p : c.px) {
         const float floor = 2.f / 255.f;
         p.r = std::max(p.r, floor);
         p.g = std::max(p.g, floor);
@@ -85,4 +85,4 @@ Picture finishOpaque(const Canvas &colour, int factor)
     return pic;
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -15,7 +15,7 @@ namespace artgen {
 namespace {
 
 constexpr int kSuper = 2;
-const Rgb kBlack = rgb8(2, 2, 2); // black, but never the key colour
+const Rgb kBlack = rgb8(2, 2, 2);  // black, but never the key colour
 
 // Radius of a finial at height y (25 at the tip, 140 at the foot): a knob,
 // a neck, a flared collar, the big belly and a turned foot.
@@ -25,10 +25,10 @@ float finialRadius(float y)
         float y, r;
     };
     // Piecewise smooth profile through these points (Catmull-Rom).
-    static const Knot k[] = {{25.f, 0.f},  {26.5f, 5.5f}, {31.f, 8.6f},  {36.f, 7.4f},  {39.5f, 3.6f},
-                             {42.f, 3.4f}, {44.5f, 9.5f}, {47.f, 10.f},  {49.f, 6.5f},  {52.f, 10.f},
-                             {60.f, 34.f}, {72.f, 56.f},  {86.f, 69.5f}, {97.f, 72.5f}, {108.f, 68.f},
-                             {119.f, 52.f}, {126.f, 33.f}, {129.f, 20.f}, {131.f, 17.f}, {133.5f, 26.f},
+    static const Knot k[] = {{25.f, 0.f},   {26.5f, 5.5f},   {31.f, 8.6f},  {36.f, 7.4f},  {39.5f, 3.6f},
+                             {42.f, 3.4f},  {44.5f, 9.5f},   {47.f, 10.f},  {49.f, 6.5f},  {52.f, 10.f},
+                             {60.f, 34.f},  {72.f, 56.f},    {86.f, 69.5f}, {97.f, 72.5f}, {108.f, 68.f},
+                             {119.f, 52.f}, {126.f, 33.f},   {129.f, 20.f}, {131.f, 17.f}, {133.5f, 26.f},
                              {136.f, 30.f}, {138.5f, 29.5f}, {140.f, 27.f}};
     const int n = int(sizeof k / sizeof k[0]);
     if (y <= k[0].y || y >= k[n - 1].y)
@@ -69,7 +69,7 @@ std::optional<TurnedPixel> turnedPixel(float dx, float r, float dr, float scale)
     return TurnedPixel{clamp01(edge * scale + 0.5f), cphi, sphi, Normal{nx / nl, ny / nl, nz / nl}};
 }
 
-void renderFinial(Canvas &c, float cx, const Noise &grain, float seedShift)
+void renderFinial(Canvas& c, float cx, const Noise& grain, float seedShift)
 {
     const Light l = light();
     for (int y = 0; y < c.h; ++y) {
@@ -95,7 +95,8 @@ void renderFinial(Canvas &c, float cx, const Noise &grain, float seedShift)
             const float lit = dot(n, l);
             const float diffuse = 0.28f + 0.95f * std::max(0.f, lit);
             // Varnish: a sharp highlight plus a soft sheen.
-            Rgb col = wood * diffuse + Rgb{1, 0.93f, 0.82f} * (0.75f * specular(n, 60.f) + 0.12f * specular(n, 8.f));
+            Rgb col = wood * diffuse +
+                      Rgb{1, 0.93f, 0.82f} * (0.75f * specular(n, 60.f) + 0.12f * specular(n, 8.f));
             // Rim light from the dark surroundings fades the silhouette.
             col = col * (0.55f + 0.45f * smoothstep(0.f, 0.35f, sphi));
             over(c.at(x, y), col, a);
@@ -103,11 +104,12 @@ void renderFinial(Canvas &c, float cx, const Noise &grain, float seedShift)
     }
 }
 
-void renderPost(Canvas &c, float x0, float x1)
+void renderPost(Canvas& c, float x0, float x1)
 {
     const float cx = (x0 + x1) / 2, r = (x1 - x0) / 2;
-    const Ramp goldRamp = {{-0.4f, rgb8(58, 36, 8)},   {0.05f, rgb8(120, 82, 22)}, {0.35f, rgb8(186, 142, 52)},
-                           {0.6f, rgb8(222, 186, 90)},  {0.82f, rgb8(248, 226, 150)}, {1.f, rgb8(255, 250, 220)}};
+    const Ramp goldRamp = {{-0.4f, rgb8(58, 36, 8)},     {0.05f, rgb8(120, 82, 22)},
+                           {0.35f, rgb8(186, 142, 52)},  {0.6f, rgb8(222, 186, 90)},
+                           {0.82f, rgb8(248, 226, 150)}, {1.f, rgb8(255, 250, 220)}};
     const Light l = light();
     for (int y = 0; y < c.h; ++y) {
         const float ly = c.ly(y);
@@ -155,12 +157,12 @@ QPainterPath plankPath()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 Picture drawHighscore(int scale)
 {
     Canvas c(450, 337, float(scale * kSuper));
-    for (auto &p : c.px)
+    for (auto& p : c.px)
         p = kBlack;
     const Noise grain(41), plankGrain(42);
 
@@ -175,7 +177,7 @@ Picture drawHighscore(int scale)
         const Field dist = insideDistance(plankCov, c.scale);
         Field h = bevelHeight(dist, 4.f, 3.f, Profile::Round);
         const Light l = light();
-        paintRelief(c, plankCov, h, dist, [&](float x, float y, const Normal &n, float rim) {
+        paintRelief(c, plankCov, h, dist, [&](float x, float y, const Normal& n, float rim) {
             const float g = woodGrain(plankGrain, x, y * 1.0f + 8.f * std::sin(x / 90.f), 4.6f);
             Rgb wood = mix(rgb8(126, 66, 26), rgb8(206, 136, 70), g);
             const float lit = dot(n, l) - l.z;
@@ -217,13 +219,14 @@ Picture drawHighscore(int scale)
         castShadow(c, cov, 2.f, 2.5f, 2.f, 0.7f);
         const Field dist = insideDistance(cov, c.scale);
         Field h = bevelHeight(dist, 2.f, 1.8f, Profile::Round);
-        const Ramp yellow = {{-0.4f, rgb8(96, 60, 0)}, {0.1f, rgb8(170, 128, 0)}, {0.4f, rgb8(232, 196, 0)},
-                             {0.56f, rgb8(252, 226, 24)}, {0.8f, rgb8(255, 246, 120)}, {1.f, rgb8(255, 255, 210)}};
-        paintRelief(c, cov, h, dist, [&](float, float, const Normal &n, float) {
+        const Ramp yellow = {{-0.4f, rgb8(96, 60, 0)},    {0.1f, rgb8(170, 128, 0)},
+                             {0.4f, rgb8(232, 196, 0)},   {0.56f, rgb8(252, 226, 24)},
+                             {0.8f, rgb8(255, 246, 120)}, {1.f, rgb8(255, 255, 210)}};
+        paintRelief(c, cov, h, dist, [&](float, float, const Normal& n, float) {
             return yellow(dot(n, light())) + Rgb{1, 1, 0.9f} * (0.5f * specular(n, 50.f));
         });
     }
     return finishOpaque(c, kSuper);
 }
 
-} // namespace artgen
+}  // namespace artgen

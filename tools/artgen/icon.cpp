@@ -20,11 +20,9 @@
 #include <cmath>
 #include <cstdio>
 
-
 namespace artgen {
 
 namespace {
-
 
 // The emblem's geometry, in units of the icon's size (32 = the program's
 // icon): a red disc, and in it eight yellow fields parted by red lines along
@@ -34,15 +32,15 @@ struct Geometry {
     double u() const { return size / 32; }
     double c() const { return size / 2; }
     double rOuter() const { return 15.6 * u(); }
-    double rField() const { return 13.2 * u(); } // the fields end at the red rim
-    double line() const { return 2.0 * u(); }    // width of the parting lines
-    double frame() const { return 4.0 * u(); }   // half side of the red square
-    double inner() const { return 2.0 * u(); }   // half side of the yellow in it
+    double rField() const { return 13.2 * u(); }  // the fields end at the red rim
+    double line() const { return 2.0 * u(); }     // width of the parting lines
+    double frame() const { return 4.0 * u(); }    // half side of the red square
+    double inner() const { return 2.0 * u(); }    // half side of the yellow in it
 };
 
 // Which colour the emblem has at a point (in icon units), for the pixel
 // version: 0 outside, 1 red, 2 yellow.
-int emblemAt(const Geometry &g, double x, double y)
+int emblemAt(const Geometry& g, double x, double y)
 {
     const double dx = x - g.c(), dy = y - g.c();
     const double d = std::hypot(dx, dy);
@@ -63,7 +61,7 @@ int emblemAt(const Geometry &g, double x, double y)
     return 2;
 }
 
-QPainterPath yellowPath(const Geometry &g)
+QPainterPath yellowPath(const Geometry& g)
 {
     const QPointF c(g.c(), g.c());
     QPainterPath field;
@@ -86,7 +84,7 @@ QPainterPath yellowPath(const Geometry &g)
     return y.united(in);
 }
 
-QPainterPath discPath(const Geometry &g)
+QPainterPath discPath(const Geometry& g)
 {
     QPainterPath p;
     p.addEllipse(QPointF(g.c(), g.c()), g.rOuter(), g.rOuter());
@@ -100,20 +98,20 @@ const QRgb kVga[16] = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0), 
                        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 constexpr int kRed = 9, kYellow = 11;
 
-void put16(QByteArray &b, int v)
+void put16(QByteArray& b, int v)
 {
     b.append(char(v & 0xff));
     b.append(char((v >> 8) & 0xff));
 }
-void put32(QByteArray &b, int v)
+void put32(QByteArray& b, int v)
 {
     put16(b, v & 0xffff);
     put16(b, (v >> 16) & 0xffff);
 }
 
-} // namespace
+}  // namespace
 
-void paintIcon(QPainter &p, double size, bool pixelGrid)
+void paintIcon(QPainter& p, double size, bool pixelGrid)
 {
     const Geometry g{size};
     const QPointF c(g.c(), g.c());
@@ -230,7 +228,7 @@ QImage iconPng32()
     return img;
 }
 
-bool writeIconFiles(const QString &assetsDir)
+bool writeIconFiles(const QString& assetsDir)
 {
     QFile ico(assetsDir + QStringLiteral("/mainicon.ico"));
     const QByteArray bytes = iconIco();
@@ -248,7 +246,7 @@ bool writeIconFiles(const QString &assetsDir)
     return true;
 }
 
-bool writeIconTheme(const QString &iconsDir)
+bool writeIconTheme(const QString& iconsDir)
 {
     const QString id = QStringLiteral("org.rondelix.Rondelix");
     for (int n : {32, 48, 64, 128, 256}) {
@@ -298,4 +296,4 @@ bool writeIconTheme(const QString &iconsDir)
     return true;
 }
 
-} // namespace artgen
+}  // namespace artgen

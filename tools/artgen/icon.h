@@ -13,7 +13,7 @@ namespace artgen {
 
 QByteArray iconIco();  // the 32 x 32 icon, 16 colours, with its AND mask
 QImage iconPng32();    // the same picture with a see-through index
-bool writeIconFiles(const QString &assetsDir);
-bool writeIconTheme(const QString &iconsDir);
+bool writeIconFiles(const QString& assetsDir);
+bool writeIconTheme(const QString& iconsDir);
 
-} // namespace artgen
+}  // namespace artgen

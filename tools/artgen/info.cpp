@@ -20,13 +20,13 @@ namespace {
 constexpr int kSuper = 2;
 constexpr float kHorizon = 60.f;
 
-float horizonAt(const Noise &n, float x)
+float horizonAt(const Noise& n, float x)
 {
     // Far dunes break the horizon line.
     return kHorizon - 5.f - 4.f * n.fbm(x / 70.f, 3.1f, 3) - 2.5f * std::sin(x / 37.f + 1.f);
 }
 
-void renderSky(Canvas &c, const Noise &cloudNoise, const Noise &hz)
+void renderSky(Canvas& c, const Noise& cloudNoise, const Noise& hz)
 {
     const Ramp sky = {{0.f, rgb8(150, 192, 242)}, {0.55f, rgb8(192, 216, 248)}, {1.f, rgb8(230, 238, 251)}};
     for (int y = 0; y < c.h; ++y)
@@ -55,7 +55,7 @@ void renderSky(Canvas &c, const Noise &cloudNoise, const Noise &hz)
 
 // The height of the sand in world coordinates (x across, z into the
 // picture, both in metres of a made-up scale).
-float sandHeight(const Noise &dune, const Noise &ripple, float x, float z)
+float sandHeight(const Noise& dune, const Noise& ripple, float x, float z)
 {
     // Dunes: ridges with sharp crests from folded noise.
     const float d1 = 1.f - std::abs(dune.fbm(x * 0.030f + 0.3f * z * 0.01f, z * 0.055f, 4));
@@ -67,10 +67,11 @@ float sandHeight(const Noise &dune, const Noise &ripple, float x, float z)
     return dunes + swell + r;
 }
 
-void renderSand(Canvas &c, const Noise &dune, const Noise &ripple, const Noise &speck, const Noise &hz)
+void renderSand(Canvas& c, const Noise& dune, const Noise& ripple, const Noise& speck, const Noise& hz)
 {
-    const Ramp sand = {{-0.3f, rgb8(92, 64, 46)},  {0.1f, rgb8(150, 104, 66)}, {0.4f, rgb8(204, 152, 96)},
-                       {0.65f, rgb8(232, 188, 126)}, {0.85f, rgb8(246, 214, 160)}, {1.f, rgb8(255, 236, 196)}};
+    const Ramp sand = {{-0.3f, rgb8(92, 64, 46)},    {0.1f, rgb8(150, 104, 66)},
+                       {0.4f, rgb8(204, 152, 96)},   {0.65f, rgb8(232, 188, 126)},
+                       {0.85f, rgb8(246, 214, 160)}, {1.f, rgb8(255, 236, 196)}};
     // The sun stands low at the left, a little behind the viewer.
     float sx = -0.78f, sy = 0.42f, sz = -0.3f;
     const float sl = std::sqrt(sx * sx + sy * sy + sz * sz);
@@ -103,18 +104,18 @@ void renderSand(Canvas &c, const Noise &dune, const Noise &ripple, const Noise &
             Rgb col = sand(0.25f + 0.9f * lit);
             col = col * (0.94f + 0.12f * speck(lx * 1.3f, ly * 1.3f));
             col = mix(col, rgb8(230, 210, 190), haze);
-            Rgb &dst = c.at(x, y);
+            Rgb& dst = c.at(x, y);
             const float a = clamp01(ly - top + 1.f);
             dst = mix(dst, col, a);
         }
 }
 
 // The ornament of the board on its own, with its coverage, for a small copy.
-void boardMotif(float scale, Canvas &colour, Field &cov)
+void boardMotif(float scale, Canvas& colour, Field& cov)
 {
     colour = Canvas(520, 520, scale);
     Canvas big(700, 525, scale);
-    for (auto &p : big.px)
+    for (auto& p : big.px)
         p = rgb8(230, 186, 124);
     renderBoardOrnament(big);
     const Field full = boardOrnamentCoverage(big);
@@ -130,7 +131,7 @@ void boardMotif(float scale, Canvas &colour, Field &cov)
         }
 }
 
-} // namespace
+}  // namespace
 
 Picture drawInfo(int scale)
 {
@@ -155,8 +156,10 @@ Picture drawInfo(int scale)
                 if (s <= 0)
                     continue;
                 const float lx = c.lx(x), ly = c.ly(y);
-                const float rip = 0.5f + 0.3f * std::sin((lx * 0.5f + ly * 1.4f) * 0.45f + 3.f * ripple(lx / 40.f, ly / 25.f)) +
-                                  0.25f * smoothstep(0.f, 30.f, ly - 262.f);
+                const float rip =
+                    0.5f +
+                    0.3f * std::sin((lx * 0.5f + ly * 1.4f) * 0.45f + 3.f * ripple(lx / 40.f, ly / 25.f)) +
+                    0.25f * smoothstep(0.f, 30.f, ly - 262.f);
                 Rgb col = dark(rip) * (0.97f + 0.06f * speck(lx * 1.3f, ly * 1.3f));
                 over(c.at(x, y), col, s);
             }
@@ -208,4 +211,4 @@ Picture drawInfo(int scale)
     return finishOpaque(c, kSuper);
 }
 
-} // namespace artgen
+}  // namespace artgen

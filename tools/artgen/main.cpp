@@ -36,13 +36,13 @@ struct Job {
 
 // Draws a transparent picture the way the game's image controls do: every
 // pixel of the key colour is left out.
-void drawKeyed(QPainter &p, const QImage &img, QPointF at, double scale)
+void drawKeyed(QPainter& p, const QImage& img, QPointF at, double scale)
 {
     const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
     QImage keyed = argb;
     const QRgb key = argb.pixel(0, argb.height() - 1);
     for (int y = 0; y < keyed.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
         for (int x = 0; x < keyed.width(); ++x)
             if ((line[x] & 0xffffff) == (key & 0xffffff))
                 line[x] = 0;
@@ -50,8 +50,8 @@ void drawKeyed(QPainter &p, const QImage &img, QPointF at, double scale)
     p.drawImage(QRectF(at * scale, QSizeF(img.size())), keyed);
 }
 
-bool writePreview(const QString &dir, int scale, const std::vector<QImage> &symbols, const QImage &check,
-                  const QImage &board)
+bool writePreview(const QString& dir, int scale, const std::vector<QImage>& symbols, const QImage& check,
+                  const QImage& board)
 {
     QImage out = board.convertToFormat(QImage::Format_RGB32);
     QPainter p(&out);
@@ -74,13 +74,14 @@ bool writePreview(const QString &dir, int scale, const std::vector<QImage> &symb
     p.setFont(f);
     p.drawText(QPointF(4 * scale, 517 * scale), QStringLiteral("Rondelix V1.0"));
     p.end();
-    const QString path = dir + (scale == 1 ? QStringLiteral("/preview-board.png") : QStringLiteral("/preview-board@2x.png"));
+    const QString path =
+        dir + (scale == 1 ? QStringLiteral("/preview-board.png") : QStringLiteral("/preview-board@2x.png"));
     return out.save(path);
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
     QStringList only;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
+        const QString& a = args[i];
         if (a == QStringLiteral("--assets") && i + 1 < args.size())
             assets = args[++i];
         else if (a == QStringLiteral("--icons") && i + 1 < args.size())
@@ -99,7 +100,9 @@ int main(int argc, char **argv)
         else if (a == QStringLiteral("--only") && i + 1 < args.size())
             only << args[++i];
         else {
-            std::fprintf(stderr, "usage: rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>]\n");
+            std::fprintf(
+                stderr,
+                "usage: rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>]\n");
             return 2;
         }
     }
@@ -107,7 +110,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rondelix_artgen: nothing to do (give --assets, --icons or --preview)\n");
         return 2;
     }
-    for (const QString &d : {assets, icons, preview})
+    for (const QString& d : {assets, icons, preview})
         if (!d.isEmpty() && !QDir().mkpath(d)) {
             std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(d));
             return 1;
@@ -121,17 +124,19 @@ int main(int argc, char **argv)
     jobs.push_back({QStringLiteral("highscore"), drawHighscore});
 
     bool ok = true;
-    const auto wanted = [&](const QString &name) {
-        return only.isEmpty() || only.contains(name) || (name.startsWith(QStringLiteral("symbol")) && only.contains(QStringLiteral("symbols")));
+    const auto wanted = [&](const QString& name) {
+        return only.isEmpty() || only.contains(name) ||
+               (name.startsWith(QStringLiteral("symbol")) && only.contains(QStringLiteral("symbols")));
     };
     if (!assets.isEmpty() || !preview.isEmpty()) {
         for (int scale : {1, 2}) {
             std::vector<QImage> symbols(8);
             QImage check, board;
             const bool needAll = !preview.isEmpty();
-            for (const Job &job : jobs) {
+            for (const Job& job : jobs) {
                 const bool isSym = job.name.startsWith(QStringLiteral("symbol"));
-                const bool forPreview = needAll && (isSym || job.name == QStringLiteral("board") || job.name == QStringLiteral("checkmark"));
+                const bool forPreview = needAll && (isSym || job.name == QStringLiteral("board") ||
+                                                    job.name == QStringLiteral("checkmark"));
                 if (!wanted(job.name) && !forPreview)
                     continue;
                 const Picture pic = job.draw(scale);
@@ -139,14 +144,15 @@ int main(int argc, char **argv)
                 opt.key = pic.transparent ? &pic.key : nullptr;
                 const QImage indexed = quantise(pic.rgb, opt);
                 if (!assets.isEmpty() && wanted(job.name)) {
-                    const QString file = job.name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+                    const QString file =
+                        job.name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
                     const QString path = assets + QLatin1Char('/') + file;
                     if (!writePng(indexed, path)) {
                         std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
                         ok = false;
                     } else {
-                        std::printf("  %-20s %4d x %-4d %3d colours\n", qPrintable(file), indexed.width(), indexed.height(),
-                                    indexed.colorCount());
+                        std::printf("  %-20s %4d x %-4d %3d colours\n", qPrintable(file), indexed.width(),
+                                    indexed.height(), indexed.colorCount());
                     }
                 }
                 if (isSym)

@@ -22,7 +22,7 @@ struct Entry {
     double n;
 };
 
-float distance2(const float *a, const float *b)
+float distance2(const float* a, const float* b)
 {
     const float dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
     return kWr * dr * dr + kWg * dg * dg + kWb * db * db;
@@ -33,7 +33,7 @@ struct Box {
     double weight() const
     {
         double n = 0;
-        for (const auto &e : entries)
+        for (const auto& e : entries)
             n += e.n;
         return n;
     }
@@ -45,7 +45,7 @@ struct Box {
         const double wts[3] = {kWr, kWg, kWb};
         for (int a = 0; a < 3; ++a) {
             double s = 0, s2 = 0, n = 0;
-            for (const auto &e : entries) {
+            for (const auto& e : entries) {
                 s += e.c[a] * e.n;
                 s2 += double(e.c[a]) * e.c[a] * e.n;
                 n += e.n;
@@ -78,8 +78,8 @@ std::vector<std::array<float, 3>> medianCut(std::vector<Entry> entries, int n)
         }
         if (pick < 0)
             break;
-        auto &es = boxes[size_t(pick)].entries;
-        std::sort(es.begin(), es.end(), [axis](const Entry &a, const Entry &b) {
+        auto& es = boxes[size_t(pick)].entries;
+        std::sort(es.begin(), es.end(), [axis](const Entry& a, const Entry& b) {
             if (a.c[axis] != b.c[axis])
                 return a.c[axis] < b.c[axis];
             return std::lexicographical_compare(a.c, a.c + 3, b.c, b.c + 3);
@@ -100,9 +100,9 @@ std::vector<std::array<float, 3>> medianCut(std::vector<Entry> entries, int n)
         boxes.push_back(std::move(other));
     }
     std::vector<std::array<float, 3>> centres;
-    for (const auto &b : boxes) {
+    for (const auto& b : boxes) {
         double s[3] = {0, 0, 0}, n = 0;
-        for (const auto &e : b.entries) {
+        for (const auto& e : b.entries) {
             for (int a = 0; a < 3; ++a)
                 s[a] += e.c[a] * e.n;
             n += e.n;
@@ -112,7 +112,7 @@ std::vector<std::array<float, 3>> medianCut(std::vector<Entry> entries, int n)
     return centres;
 }
 
-int nearest(const std::vector<std::array<float, 3>> &pal, const float *c, int first)
+int nearest(const std::vector<std::array<float, 3>>& pal, const float* c, int first)
 {
     int best = first;
     float bd = 1e30f;
@@ -126,11 +126,11 @@ int nearest(const std::vector<std::array<float, 3>> &pal, const float *c, int fi
     return best;
 }
 
-void kmeans(std::vector<std::array<float, 3>> &centres, const std::vector<Entry> &entries, int iterations)
+void kmeans(std::vector<std::array<float, 3>>& centres, const std::vector<Entry>& entries, int iterations)
 {
     for (int it = 0; it < iterations; ++it) {
         std::vector<std::array<double, 4>> acc(centres.size(), {0, 0, 0, 0});
-        for (const auto &e : entries) {
+        for (const auto& e : entries) {
             const int k = nearest(centres, e.c, 0);
             for (int a = 0; a < 3; ++a)
                 acc[size_t(k)][size_t(a)] += e.c[a] * e.n;
@@ -143,9 +143,9 @@ void kmeans(std::vector<std::array<float, 3>> &centres, const std::vector<Entry>
     }
 }
 
-} // namespace
+}  // namespace
 
-QImage quantise(const QImage &src, const QuantiseOptions &opt)
+QImage quantise(const QImage& src, const QuantiseOptions& opt)
 {
     const QImage rgb = src.convertToFormat(QImage::Format_RGB32);
     const int w = rgb.width(), h = rgb.height();
@@ -155,7 +155,7 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
     // channel for building the palette (the mapping below uses full colour).
     std::map<uint32_t, double> hist;
     for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < w; ++x)
             if (!isKey(x, y))
                 hist[line[x] & 0xffffffu] += 1;
@@ -163,10 +163,10 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
     const int room = opt.key ? opt.colours - 1 : opt.colours;
     const bool bin = int(hist.size()) > 40000;
     std::map<uint32_t, std::pair<std::array<double, 3>, double>> binned;
-    for (const auto &[c, n] : hist) {
+    for (const auto& [c, n] : hist) {
         const int r = int(qRed(c)), g = int(qGreen(c)), b = int(qBlue(c));
         const uint32_t k = bin ? uint32_t(((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2)) : c;
-        auto &slot = binned[k];
+        auto& slot = binned[k];
         slot.first[0] += r * n;
         slot.first[1] += g * n;
         slot.first[2] += b * n;
@@ -174,22 +174,23 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
     }
     std::vector<Entry> entries;
     entries.reserve(binned.size());
-    for (const auto &[k, v] : binned)
-        entries.push_back({{float(v.first[0] / v.second), float(v.first[1] / v.second), float(v.first[2] / v.second)},
-                           v.second});
+    for (const auto& [k, v] : binned)
+        entries.push_back(
+            {{float(v.first[0] / v.second), float(v.first[1] / v.second), float(v.first[2] / v.second)},
+             v.second});
 
     std::vector<std::array<float, 3>> pal;
     const bool exact = int(hist.size()) <= room;
     if (exact) {
-        for (const auto &[c, n] : hist)
+        for (const auto& [c, n] : hist)
             pal.push_back({float(qRed(c)), float(qGreen(c)), float(qBlue(c))});
     } else {
         pal = medianCut(entries, room);
         kmeans(pal, entries, 8);
     }
     // Never exact black among the opaque colours.
-    for (auto &p : pal) {
-        for (auto &ch : p)
+    for (auto& p : pal) {
+        for (auto& ch : p)
             ch = std::round(std::clamp(ch, 0.f, 255.f));
         if (p[0] == 0 && p[1] == 0 && p[2] == 0)
             p = {1, 1, 1};
@@ -210,8 +211,8 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
     std::vector<std::array<float, 3>> err(size_t(w + 2) * 2, {0, 0, 0});
     auto errRow = [&](int row) { return err.data() + size_t(row & 1) * size_t(w + 2) + 1; };
     for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        uchar *o = out.scanLine(y);
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* o = out.scanLine(y);
         auto *cur = errRow(y), *next = errRow(y + 1);
         for (int x = -1; x <= w; ++x)
             next[x] = {0, 0, 0};
@@ -224,7 +225,7 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
             }
             float c[3] = {float(qRed(line[x])) + cur[x][0], float(qGreen(line[x])) + cur[x][1],
                           float(qBlue(line[x])) + cur[x][2]};
-            for (auto &ch : c)
+            for (auto& ch : c)
                 ch = std::clamp(ch, 0.f, 255.f);
             const int k = nearest(pal, c, first);
             o[x] = uchar(k);
@@ -233,7 +234,7 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
             const int dir = ltr ? 1 : -1;
             for (int a = 0; a < 3; ++a) {
                 const float e = (c[a] - pal[size_t(k)][size_t(a)]) * strength;
-                const auto push = [&](std::array<float, 3> *row, int xx, int yy, float part) {
+                const auto push = [&](std::array<float, 3>* row, int xx, int yy, float part) {
                     if (xx < 0 || xx >= w || yy >= h || isKey(xx, yy))
                         return;
                     row[xx][size_t(a)] += e * part;
@@ -248,4 +249,4 @@ QImage quantise(const QImage &src, const QuantiseOptions &opt)
     return out;
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -13,7 +13,7 @@ namespace artgen {
 
 namespace {
 
-uint32_t crc32(const QByteArray &bytes)
+uint32_t crc32(const QByteArray& bytes)
 {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
@@ -31,13 +31,13 @@ uint32_t crc32(const QByteArray &bytes)
     return c ^ 0xffffffffu;
 }
 
-void appendU32(QByteArray &out, uint32_t v)
+void appendU32(QByteArray& out, uint32_t v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.append(static_cast<char>((v >> shift) & 0xffu));
 }
 
-void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
 {
     QByteArray typed(type, 4);
     typed.append(data);
@@ -46,9 +46,9 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
     appendU32(out, crc32(typed));
 }
 
-} // namespace
+}  // namespace
 
-QByteArray encodePng(const QImage &indexed)
+QByteArray encodePng(const QImage& indexed)
 {
     const auto w = static_cast<uint32_t>(indexed.width());
     const auto h = static_cast<uint32_t>(indexed.height());
@@ -57,7 +57,7 @@ QByteArray encodePng(const QImage &indexed)
     QByteArray header;
     appendU32(header, w);
     appendU32(header, h);
-    header.append("\x08\x03\x00\x00\x00", 5); // 8 bits, palette, deflate, no filter choice, no interlace
+    header.append("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, deflate, no filter choice, no interlace
     appendChunk(out, "IHDR", header);
 
     QByteArray palette;
@@ -72,15 +72,15 @@ QByteArray encodePng(const QImage &indexed)
         QByteArray density;
         appendU32(density, static_cast<uint32_t>(indexed.dotsPerMeterX()));
         appendU32(density, static_cast<uint32_t>(indexed.dotsPerMeterY()));
-        density.append('\x01'); // per metre
+        density.append('\x01');  // per metre
         appendChunk(out, "pHYs", density);
     }
 
     QByteArray raw;
     raw.reserve(static_cast<qsizetype>((w + 1) * h));
     for (int y = 0; y < indexed.height(); ++y) {
-        raw.append('\0'); // filter type none
-        raw.append(reinterpret_cast<const char *>(indexed.constScanLine(y)), indexed.width());
+        raw.append('\0');  // filter type none
+        raw.append(reinterpret_cast<const char*>(indexed.constScanLine(y)), indexed.width());
     }
     // qCompress prefixes the zlib stream with its own 4-byte length.
     appendChunk(out, "IDAT", qCompress(raw, 9).mid(4));
@@ -88,12 +88,13 @@ QByteArray encodePng(const QImage &indexed)
     return out;
 }
 
-bool writePng(const QImage &indexed, const QString &path)
+bool writePng(const QImage& indexed, const QString& path)
 {
     if (indexed.format() != QImage::Format_Indexed8)
         return false;
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(encodePng(indexed)) >= 0 && f.flush();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(encodePng(indexed)) >= 0 &&
+           f.flush();
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -17,8 +17,8 @@
 namespace artgen {
 
 // The PNG file of an Indexed8 picture with an opaque palette.
-QByteArray encodePng(const QImage &indexed);
+QByteArray encodePng(const QImage& indexed);
 
-bool writePng(const QImage &indexed, const QString &path);
+bool writePng(const QImage& indexed, const QString& path);
 
-} // namespace artgen
+}  // namespace artgen

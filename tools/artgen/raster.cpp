@@ -26,8 +26,8 @@ Rgb Ramp::operator()(float t) const
         return stops_.front().second;
     for (size_t i = 1; i < stops_.size(); ++i) {
         if (t <= stops_[i].first) {
-            const auto &[t0, c0] = stops_[i - 1];
-            const auto &[t1, c1] = stops_[i];
+            const auto& [t0, c0] = stops_[i - 1];
+            const auto& [t1, c1] = stops_[i];
             return mix(c0, c1, (t - t0) / (t1 - t0));
         }
     }
@@ -58,7 +58,7 @@ Canvas::Canvas(int logicalW, int logicalH, float scale_)
 {
 }
 
-Field coverage(const Canvas &c, const std::function<void(QPainter &)> &paint)
+Field coverage(const Canvas& c, const std::function<void(QPainter&)>& paint)
 {
     QImage img(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -72,22 +72,22 @@ Field coverage(const Canvas &c, const std::function<void(QPainter &)> &paint)
     }
     Field f(c.w, c.h);
     for (int y = 0; y < c.h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < c.w; ++x)
             f.at(x, y) = float(qAlpha(line[x])) / 255.f;
     }
     return f;
 }
 
-Field coverage(const Canvas &c, const QPainterPath &path)
+Field coverage(const Canvas& c, const QPainterPath& path)
 {
-    return coverage(c, [&](QPainter &p) { p.drawPath(path); });
+    return coverage(c, [&](QPainter& p) { p.drawPath(path); });
 }
 
 namespace {
 
 // Squared distance transform of one line (Felzenszwalb and Huttenlocher).
-void edt1d(const double *f, double *d, int n, std::vector<int> &v, std::vector<double> &z)
+void edt1d(const double* f, double* d, int n, std::vector<int>& v, std::vector<double>& z)
 {
     v.assign(size_t(n), 0);
     z.assign(size_t(n) + 1, 0.0);
@@ -118,9 +118,9 @@ void edt1d(const double *f, double *d, int n, std::vector<int> &v, std::vector<d
     }
 }
 
-} // namespace
+}  // namespace
 
-Field insideDistance(const Field &cov, float scale)
+Field insideDistance(const Field& cov, float scale)
 {
     const int w = cov.w, h = cov.h;
     const double big = 1e20;
@@ -130,7 +130,7 @@ Field insideDistance(const Field &cov, float scale)
     std::vector<int> v;
     std::vector<double> z;
     std::vector<double> in(size_t(std::max(w, h))), out(size_t(std::max(w, h)));
-    const auto at = [&](int x, int y) -> double & { return sq[size_t(y) * size_t(w) + size_t(x)]; };
+    const auto at = [&](int x, int y) -> double& { return sq[size_t(y) * size_t(w) + size_t(x)]; };
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y)
             in[size_t(y)] = at(x, y);
@@ -154,7 +154,7 @@ Field insideDistance(const Field &cov, float scale)
     return d;
 }
 
-Field blur(const Field &f, int r, int passes)
+Field blur(const Field& f, int r, int passes)
 {
     if (r <= 0)
         return f;
@@ -183,7 +183,7 @@ Field blur(const Field &f, int r, int passes)
     return a;
 }
 
-Field shifted(const Field &f, float dx, float dy)
+Field shifted(const Field& f, float dx, float dy)
 {
     Field o(f.w, f.h);
     for (int y = 0; y < f.h; ++y)
@@ -194,7 +194,7 @@ Field shifted(const Field &f, float dx, float dy)
     return o;
 }
 
-Normal normalAt(const Field &height, int x, int y, float scale)
+Normal normalAt(const Field& height, int x, int y, float scale)
 {
     const float dx = (height.clampedAt(x + 1, y) - height.clampedAt(x - 1, y)) * scale * 0.5f;
     const float dy = (height.clampedAt(x, y + 1) - height.clampedAt(x, y - 1)) * scale * 0.5f;
@@ -212,7 +212,7 @@ Light light()
     return l;
 }
 
-float specular(const Normal &n, float shininess)
+float specular(const Normal& n, float shininess)
 {
     const Light l = light();
     float hx = l.x, hy = l.y, hz = l.z + 1.f;
@@ -289,7 +289,7 @@ uint64_t Rng::next()
 
 float Rng::uniform() { return float(next() >> 40) / float(1ull << 24); }
 
-Canvas downsample(const Canvas &c, int factor)
+Canvas downsample(const Canvas& c, int factor)
 {
     Canvas o(1, 1, 1);
     o.w = c.w / factor;
@@ -308,7 +308,7 @@ Canvas downsample(const Canvas &c, int factor)
     return o;
 }
 
-Field downsample(const Field &f, int factor)
+Field downsample(const Field& f, int factor)
 {
     Field o(f.w / factor, f.h / factor);
     const float inv = 1.f / float(factor * factor);
@@ -323,13 +323,13 @@ Field downsample(const Field &f, int factor)
     return o;
 }
 
-QImage toImage(const Canvas &c)
+QImage toImage(const Canvas& c)
 {
     QImage img(c.w, c.h, QImage::Format_RGB32);
     for (int y = 0; y < c.h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < c.w; ++x) {
-            const Rgb &p = c.at(x, y);
+            const Rgb& p = c.at(x, y);
             const auto q = [](float v) { return int(std::lround(clamp01(v) * 255.f)); };
             line[x] = qRgb(q(p.r), q(p.g), q(p.b));
         }
@@ -337,4 +337,4 @@ QImage toImage(const Canvas &c)
     return img;
 }
 
-} // namespace artgen
+}  // namespace artgen

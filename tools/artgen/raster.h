@@ -46,10 +46,10 @@ struct Field {
     std::vector<float> v;
     Field() = default;
     Field(int w_, int h_, float init = 0.f) : w(w_), h(h_), v(size_t(w_) * size_t(h_), init) {}
-    float &at(int x, int y) { return v[size_t(y) * size_t(w) + size_t(x)]; }
+    float& at(int x, int y) { return v[size_t(y) * size_t(w) + size_t(x)]; }
     float at(int x, int y) const { return v[size_t(y) * size_t(w) + size_t(x)]; }
     float clampedAt(int x, int y) const;
-    float sample(float x, float y) const; // bilinear, pixel centres at +0.5
+    float sample(float x, float y) const;  // bilinear, pixel centres at +0.5
 };
 
 // An RGB picture under construction. `scale` is pixels per logical unit: the
@@ -60,8 +60,8 @@ struct Canvas {
     float scale = 1;
     std::vector<Rgb> px;
     Canvas(int logicalW, int logicalH, float scale_);
-    Rgb &at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    const Rgb &at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    Rgb& at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    const Rgb& at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
     // Logical coordinates of a pixel's centre.
     float lx(int x) const { return (float(x) + 0.5f) / scale; }
     float ly(int y) const { return (float(y) + 0.5f) / scale; }
@@ -69,31 +69,31 @@ struct Canvas {
 };
 
 // Coverage of whatever `paint` draws (in logical coordinates), 0..1 per pixel.
-Field coverage(const Canvas &c, const std::function<void(QPainter &)> &paint);
-Field coverage(const Canvas &c, const QPainterPath &path);
+Field coverage(const Canvas& c, const std::function<void(QPainter&)>& paint);
+Field coverage(const Canvas& c, const QPainterPath& path);
 
 // Distance in logical units from each inside pixel (coverage >= 0.5) to the
 // outside, 0 outside; smoothed at the rim by the coverage itself.
-Field insideDistance(const Field &cov, float scale);
+Field insideDistance(const Field& cov, float scale);
 
 // Box blur of radius r pixels, repeated `passes` times (3 passes ~ Gaussian).
-Field blur(const Field &f, int r, int passes = 3);
-Field shifted(const Field &f, float dx, float dy); // by pixels, bilinear
+Field blur(const Field& f, int r, int passes = 3);
+Field shifted(const Field& f, float dx, float dy);  // by pixels, bilinear
 
 // Unit normal of a height field (heights in logical units).
 struct Normal {
     float x, y, z;
 };
-Normal normalAt(const Field &height, int x, int y, float scale);
+Normal normalAt(const Field& height, int x, int y, float scale);
 
 // Light from the upper left, as in every picture of the game.
 struct Light {
     float x = -0.55f, y = -0.62f, z = 0.56f;
 };
 Light light();
-inline float dot(const Normal &n, const Light &l) { return n.x * l.x + n.y * l.y + n.z * l.z; }
+inline float dot(const Normal& n, const Light& l) { return n.x * l.x + n.y * l.y + n.z * l.z; }
 // Blinn specular term for a viewer straight above.
-float specular(const Normal &n, float shininess);
+float specular(const Normal& n, float shininess);
 
 // Gradient noise with its own permutation per seed, values about -1..1.
 class Noise {
@@ -112,7 +112,7 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed) {}
     uint64_t next();
-    float uniform(); // 0..1
+    float uniform();  // 0..1
     float range(float a, float b) { return a + (b - a) * uniform(); }
 
 private:
@@ -120,12 +120,12 @@ private:
 };
 
 // Straight alpha-over of colour `col` with coverage `a` at a pixel.
-inline void over(Rgb &dst, Rgb col, float a) { dst = dst + (col - dst) * a; }
+inline void over(Rgb& dst, Rgb col, float a) { dst = dst + (col - dst) * a; }
 
 // Average `factor` x `factor` blocks.
-Canvas downsample(const Canvas &c, int factor);
-Field downsample(const Field &f, int factor);
+Canvas downsample(const Canvas& c, int factor);
+Field downsample(const Field& f, int factor);
 
-QImage toImage(const Canvas &c); // RGB32, rounded and clamped
+QImage toImage(const Canvas& c);  // RGB32, rounded and clamped
 
-} // namespace artgen
+}  // namespace artgen

@@ -9,7 +9,7 @@
 
 namespace artgen {
 
-Field bevelHeight(const Field &dist, float width, float depth, Profile profile)
+Field bevelHeight(const Field& dist, float width, float depth, Profile profile)
 {
     Field h(dist.w, dist.h);
     for (size_t i = 0; i < h.v.size(); ++i) {
@@ -20,14 +20,15 @@ Field bevelHeight(const Field &dist, float width, float depth, Profile profile)
     return h;
 }
 
-void castShadow(Canvas &c, const Field &cov, float dx, float dy, float softness, float strength)
+void castShadow(Canvas& c, const Field& cov, float dx, float dy, float softness, float strength)
 {
-    const Field s = blur(shifted(cov, dx * c.scale, dy * c.scale), std::max(1, int(softness * c.scale / 1.7f)), 3);
+    const Field s =
+        blur(shifted(cov, dx * c.scale, dy * c.scale), std::max(1, int(softness * c.scale / 1.7f)), 3);
     for (size_t i = 0; i < c.px.size(); ++i)
         c.px[i] = c.px[i] * (1.f - strength * clamp01(s.v[i]));
 }
 
-void paintRelief(Canvas &c, const Field &cov, const Field &height, const Field &dist, const Shader &shade)
+void paintRelief(Canvas& c, const Field& cov, const Field& height, const Field& dist, const Shader& shade)
 {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
@@ -39,12 +40,13 @@ void paintRelief(Canvas &c, const Field &cov, const Field &height, const Field &
         }
 }
 
-float woodGrain(const Noise &noise, float u, float v, float period)
+float woodGrain(const Noise& noise, float u, float v, float period)
 {
     // Growth rings seen along the board: stripes across v, bent by a slow
     // warp, their spacing and darkness varying from ring to ring, and
     // roughened by fine fibres that run along the grain.
-    const float warp = 2.2f * period * noise.fbm(u * 0.010f, v * 0.040f, 3) + 0.3f * period * noise(u * 0.045f, v * 0.18f);
+    const float warp =
+        2.2f * period * noise.fbm(u * 0.010f, v * 0.040f, 3) + 0.3f * period * noise(u * 0.045f, v * 0.18f);
     const float phase = (v + warp) / period + 0.6f * noise(v * 0.013f + 3.1f, u * 0.003f);
     const float ringIndex = std::floor(phase);
     const float ring = phase - ringIndex;
@@ -52,10 +54,11 @@ float woodGrain(const Noise &noise, float u, float v, float period)
     const float width = 0.16f + 0.1f * (0.5f + 0.5f * noise(ringIndex * 0.53f, 2.3f));
     // Late wood: a narrow dark band that ends each ring sharply and fades
     // in gradually.
-    const float late = smoothstep(0.98f - width * 2.2f, 0.98f - width * 0.3f, ring) * (1.f - smoothstep(0.97f, 1.f, ring));
+    const float late =
+        smoothstep(0.98f - width * 2.2f, 0.98f - width * 0.3f, ring) * (1.f - smoothstep(0.97f, 1.f, ring));
     const float fibre = 0.5f + 0.5f * noise(u * 0.03f, v * 1.3f);
     const float fleck = 0.5f + 0.5f * noise(u * 0.11f, v * 0.9f);
     return clamp01(1.f - depth * late - 0.16f * fibre - 0.06f * fleck + 0.08f);
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -17,7 +17,7 @@ namespace artgen {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kSuper = 4; // supersampling of the small pictures
+constexpr int kSuper = 4;  // supersampling of the small pictures
 
 QPointF polar(QPointF c, double r, double deg)
 {
@@ -25,7 +25,7 @@ QPointF polar(QPointF c, double r, double deg)
     return {c.x() + r * std::cos(a), c.y() + r * std::sin(a)};
 }
 
-QPainterPath stroked(const QPainterPath &p, double width, Qt::PenJoinStyle join = Qt::RoundJoin,
+QPainterPath stroked(const QPainterPath& p, double width, Qt::PenJoinStyle join = Qt::RoundJoin,
                      Qt::PenCapStyle cap = Qt::RoundCap)
 {
     QPainterPathStroker s;
@@ -103,9 +103,9 @@ QPainterPath starPolygon(QPointF c, double rOuter, double rInner, int points, do
 // Each part is drawn on its own, so that overlapping parts always unite
 // whatever the direction of their outlines.
 struct Shape {
-    std::vector<QPainterPath> solid; // what is gold
-    std::vector<QPainterPath> holes; // cut out again (see-through)
-    std::vector<QPainterPath> inlay; // gold again, inside a hole
+    std::vector<QPainterPath> solid;  // what is gold
+    std::vector<QPainterPath> holes;  // cut out again (see-through)
+    std::vector<QPainterPath> inlay;  // gold again, inside a hole
 };
 
 const QPointF kC(25, 25);
@@ -229,7 +229,7 @@ Shape blossom()
     Shape s;
     for (int i = 0; i < 6; ++i) {
         const double deg = -90 + 60.0 * i;
-        const bool loop = i % 2 == 0; // top, lower right, lower left
+        const bool loop = i % 2 == 0;  // top, lower right, lower left
         if (loop)
             s.solid.push_back(stroked(teardrop(kC, deg, 4.6, 17.6, 11.4), 2.5, Qt::RoundJoin));
         else
@@ -326,7 +326,7 @@ Shape shapeOf(int symbol)
 Rgb gold(float lit, float spec)
 {
     static const Ramp ramp = {
-        {-0.35f, rgb8(36, 22, 10)}, {0.05f, rgb8(82, 56, 30)},  {0.30f, rgb8(138, 116, 84)},
+        {-0.35f, rgb8(36, 22, 10)},   {0.05f, rgb8(82, 56, 30)},    {0.30f, rgb8(138, 116, 84)},
         {0.48f, rgb8(172, 158, 130)}, {0.57f, rgb8(182, 169, 143)}, {0.72f, rgb8(212, 201, 174)},
         {0.86f, rgb8(238, 231, 210)}, {1.0f, rgb8(252, 249, 238)},
     };
@@ -335,21 +335,21 @@ Rgb gold(float lit, float spec)
     return c;
 }
 
-} // namespace
+}  // namespace
 
 Picture drawSymbol(int symbol, int scale)
 {
     const Shape shape = shapeOf(symbol);
     const bool hard = symbol == 7;
     Canvas c(50, 50, float(scale * kSuper));
-    const Field cov = coverage(c, [&](QPainter &p) {
-        for (const QPainterPath &part : shape.solid)
+    const Field cov = coverage(c, [&](QPainter& p) {
+        for (const QPainterPath& part : shape.solid)
             p.drawPath(part);
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        for (const QPainterPath &part : shape.holes)
+        for (const QPainterPath& part : shape.holes)
             p.drawPath(part);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const QPainterPath &part : shape.inlay)
+        for (const QPainterPath& part : shape.inlay)
             p.drawPath(part);
     });
     const Field dist = insideDistance(cov, c.scale);
@@ -359,7 +359,8 @@ Picture drawSymbol(int symbol, int scale)
     Field height = c.blank();
     for (size_t i = 0; i < height.v.size(); ++i) {
         const float t = std::min(dist.v[i] / bevel, 1.f);
-        height.v[i] = hard ? bevel * 0.9f * t : bevel * 0.85f * std::sqrt(std::max(0.f, 1.f - (1.f - t) * (1.f - t)));
+        height.v[i] =
+            hard ? bevel * 0.9f * t : bevel * 0.85f * std::sqrt(std::max(0.f, 1.f - (1.f - t) * (1.f - t)));
     }
     if (!hard)
         height = blur(height, int(c.scale * 0.25f), 2);
@@ -394,7 +395,8 @@ Picture drawCheckmark(int scale)
     const Light l = light();
     Field height = c.blank();
     for (size_t i = 0; i < height.v.size(); ++i)
-        height.v[i] = 1.4f * std::sqrt(std::max(0.f, 1.f - std::pow(1.f - std::min(dist.v[i] / 1.6f, 1.f), 2.f)));
+        height.v[i] =
+            1.4f * std::sqrt(std::max(0.f, 1.f - std::pow(1.f - std::min(dist.v[i] / 1.6f, 1.f), 2.f)));
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             const float a = cov.at(x, y);
@@ -408,4 +410,4 @@ Picture drawCheckmark(int scale)
     return finishTransparent(c, cov, kSuper, false);
 }
 
-} // namespace artgen
+}  // namespace artgen

@@ -13,7 +13,7 @@
 
 namespace artgen {
 
-QPainterPath titlePath(const QRectF &box)
+QPainterPath titlePath(const QRectF& box)
 {
     const QFont font = loadFont(QStringLiteral("URWBookman-Demi.otf"), QStringLiteral("Demi"), 400);
     QPainterPath p;
@@ -26,14 +26,14 @@ QPainterPath titlePath(const QRectF &box)
     return t.map(p);
 }
 
-void renderTitle(Canvas &c, const QPainterPath &path, QPointF shadowOffset, float shadowStrength, float bevel)
+void renderTitle(Canvas& c, const QPainterPath& path, QPointF shadowOffset, float shadowStrength, float bevel)
 {
     QPainterPathStroker st;
     st.setWidth(2.2);
     st.setJoinStyle(Qt::RoundJoin);
     const QPainterPath rimPath = st.createStroke(path);
     const Field cov = coverage(c, path);
-    const Field rimCov = coverage(c, [&](QPainter &p) {
+    const Field rimCov = coverage(c, [&](QPainter& p) {
         p.drawPath(rimPath);
         p.drawPath(path);
     });
@@ -46,9 +46,9 @@ void renderTitle(Canvas &c, const QPainterPath &path, QPointF shadowOffset, floa
     h = blur(h, std::max(1, int(c.scale * 0.35f)), 2);
     const QRectF box = path.boundingRect();
     const float top = float(box.top()), height = float(box.height());
-    const Ramp red = {{-0.5f, rgb8(60, 0, 0)},   {0.0f, rgb8(110, 0, 4)},  {0.35f, rgb8(178, 8, 10)},
+    const Ramp red = {{-0.5f, rgb8(60, 0, 0)},    {0.0f, rgb8(110, 0, 4)},   {0.35f, rgb8(178, 8, 10)},
                       {0.56f, rgb8(214, 20, 16)}, {0.8f, rgb8(248, 70, 50)}, {1.f, rgb8(255, 150, 120)}};
-    paintRelief(c, cov, h, dist, [&](float, float y, const Normal &n, float) {
+    paintRelief(c, cov, h, dist, [&](float, float y, const Normal& n, float) {
         Rgb col = red(dot(n, light()));
         // A glossy sheen: the upper half of the letters mirrors a bright sky.
         const float v = (y - top) / height;
@@ -57,4 +57,4 @@ void renderTitle(Canvas &c, const QPainterPath &path, QPointF shadowOffset, floa
     });
 }
 
-} // namespace artgen
+}  // namespace artgen

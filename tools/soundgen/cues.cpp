@@ -19,9 +19,9 @@ Signal auswahl(std::size_t samples)
     Signal s(samples, 0.0);
     Rng rng(0xA05A41u);
     click(s, 0.0010, 0.9, 0.0006, Biquad::highpass(2800, 0.7), rng);
-    for (const Mode& m : {Mode{2093.0, 0.50, 0.020}, Mode{3330.0, 0.40, 0.012},
-                          Mode{4710.0, 0.25, 0.007}, Mode{6280.0, 0.15, 0.004},
-                          Mode{1046.5, 0.18, 0.015}, Mode{2093.0, 0.035, 0.090, 0.0005, 1.3}})
+    for (const Mode& m :
+         {Mode{2093.0, 0.50, 0.020}, Mode{3330.0, 0.40, 0.012}, Mode{4710.0, 0.25, 0.007},
+          Mode{6280.0, 0.15, 0.004}, Mode{1046.5, 0.18, 0.015}, Mode{2093.0, 0.035, 0.090, 0.0005, 1.3}})
         strike(s, 0.0012, m);
     click(s, 0.198, 0.085, 0.0005, Biquad::highpass(3500, 0.7), rng);
     for (const Mode& m : {Mode{2637.0, 0.075, 0.012}, Mode{4190.0, 0.050, 0.007}})
@@ -90,8 +90,8 @@ Signal setzen(std::size_t samples)
             if (t > 0.18)
                 break;
             // It speeds up, then slows down as it arrives.
-            const double env = ramp(t, 0.0, 0.05) * (1.0 - 0.5 * ramp(t, 0.09, 0.16)) *
-                               (1.0 - ramp(t, 0.150, 0.170));
+            const double env =
+                ramp(t, 0.0, 0.05) * (1.0 - 0.5 * ramp(t, 0.09, 0.16)) * (1.0 - ramp(t, 0.150, 0.170));
             const double judder = 0.75 + 0.25 * std::sin(kTwoPi * 37.0 * t);
             const double slip = rng.uniform() < 160.0 / kRate ? rng.bipolar() : 0.0;
             const double friction = dull(body(rng.bipolar()));
@@ -100,15 +100,13 @@ Signal setzen(std::size_t samples)
     }
     constexpr double knock = 0.168;
     click(s, knock, 3.5, 0.0010, Biquad::lowpass(3500, 0.7), rng);
-    for (const Mode& m : {Mode{185.0, 0.55, 0.045}, Mode{520.0, 1.0, 0.032},
-                          Mode{1130.0, 0.55, 0.018}, Mode{1870.0, 0.32, 0.010},
-                          Mode{2750.0, 0.18, 0.006}, Mode{310.0, 0.60, 0.120},
+    for (const Mode& m : {Mode{185.0, 0.55, 0.045}, Mode{520.0, 1.0, 0.032}, Mode{1130.0, 0.55, 0.018},
+                          Mode{1870.0, 0.32, 0.010}, Mode{2750.0, 0.18, 0.006}, Mode{310.0, 0.60, 0.120},
                           Mode{440.0, 0.30, 0.100}})
         strike(s, knock, m);
     constexpr double bounce = 0.232;
     click(s, bounce, 0.3, 0.0010, Biquad::lowpass(3500, 0.7), rng);
-    for (const Mode& m : {Mode{520.0, 0.45, 0.030}, Mode{1130.0, 0.25, 0.015},
-                          Mode{1870.0, 0.10, 0.008}})
+    for (const Mode& m : {Mode{520.0, 0.45, 0.030}, Mode{1130.0, 0.25, 0.015}, Mode{1870.0, 0.10, 0.008}})
         strike(s, bounce, m);
     removeDc(s);
     return s;
@@ -171,15 +169,13 @@ Signal runde(std::size_t samples)
             const double f = 233.08 - (233.08 - 215.0) * ramp(t, 0.12, 0.42);
             // A tongued attack overshoots before the tone settles.
             const double blat = 1.0 + 0.6 * std::exp(-std::max(0.0, t - 0.110) / 0.012);
-            const double env = ramp(t, 0.0905, 0.113) * blat *
-                               std::exp(-std::max(0.0, t - 0.114) / 0.36) *
+            const double env = ramp(t, 0.0905, 0.113) * blat * std::exp(-std::max(0.0, t - 0.114) / 0.36) *
                                (1.0 - ramp(t, 0.43, 0.475));
             s[n] += first(f, env);
         }
         if (t >= 0.40) {
             const double depth = 0.016 * ramp(t, 0.55, 0.80);
-            const double f = (196.0 - (196.0 - 170.0) * ramp(t, 0.72, 1.10)) *
-                             (1.0 + depth * vibrato(5.5));
+            const double f = (196.0 - (196.0 - 170.0) * ramp(t, 0.72, 1.10)) * (1.0 + depth * vibrato(5.5));
             const double swell = ramp(t, 0.40, 0.65);
             const double fade = std::exp(-std::max(0.0, t - 0.71) / 0.22);
             s[n] += 0.55 * second(f, swell * fade);
@@ -243,7 +239,7 @@ Signal spiel(std::size_t samples)
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<CueRecipe> cueRecipes()
 {
@@ -258,4 +254,4 @@ std::vector<CueRecipe> cueRecipes()
     };
 }
 
-} // namespace soundgen
+}  // namespace soundgen

@@ -21,4 +21,4 @@ struct CueRecipe {
 
 std::vector<CueRecipe> cueRecipes();
 
-} // namespace soundgen
+}  // namespace soundgen

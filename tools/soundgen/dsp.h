@@ -82,7 +82,7 @@ private:
             b1 = -(1 + c);
             b2 = (1 + c) / 2;
             break;
-        case Kind::Band: // 0 dB at the centre
+        case Kind::Band:  // 0 dB at the centre
             b0 = alpha;
             b1 = 0;
             b2 = -alpha;
@@ -133,7 +133,7 @@ inline double ramp(double t, double a, double b)
 struct Mode {
     double freq;
     double amp;
-    double tau;         // amplitude decay time constant, seconds
+    double tau;  // amplitude decay time constant, seconds
     double attack = 0.0005;
     double phase = 0.0;
 };
@@ -214,4 +214,4 @@ inline Signal room(const Signal& dry, double decaySeconds, double damping)
     return wet;
 }
 
-} // namespace soundgen
+}  // namespace soundgen

@@ -64,8 +64,7 @@ std::vector<double> gainCurve(const std::vector<double>& gains, std::size_t samp
     return curve;
 }
 
-std::vector<std::uint8_t> render(const Signal& raw, const std::vector<double>& gains,
-                                 const Target& target)
+std::vector<std::uint8_t> render(const Signal& raw, const std::vector<double>& gains, const Target& target)
 {
     const std::vector<double> curve = gainCurve(gains, raw.size());
     Signal s(raw.size());
@@ -75,7 +74,7 @@ std::vector<std::uint8_t> render(const Signal& raw, const std::vector<double>& g
     return quantise(s);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> quantise(const Signal& s)
 {
@@ -174,4 +173,4 @@ Fitted fit(const Signal& synthesised, const Target& target)
     return f;
 }
 
-} // namespace soundgen
+}  // namespace soundgen

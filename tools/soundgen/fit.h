@@ -16,7 +16,7 @@
 
 namespace soundgen {
 
-constexpr std::size_t kSlice = 2205; // 100 ms at 22,050 Hz
+constexpr std::size_t kSlice = 2205;  // 100 ms at 22,050 Hz
 
 struct Course {
     double peak = 0;          // per cent of full scale, about the mean
@@ -25,18 +25,18 @@ struct Course {
 };
 
 struct Target {
-    std::string name;         // resource name, e.g. "SIEG"
+    std::string name;  // resource name, e.g. "SIEG"
     std::size_t samples;
     double peak;
     std::vector<double> rms;
-    double knee;              // where the soft ceiling starts, as a fraction of the peak
+    double knee;  // where the soft ceiling starts, as a fraction of the peak
 };
 
 struct Fitted {
     std::vector<std::uint8_t> samples;
     Course course;
-    Course raw;               // course of the unfitted synthesis, loudest slice on target
-    double rawScale = 1.0;    // the scale that puts it there
+    Course raw;             // course of the unfitted synthesis, loudest slice on target
+    double rawScale = 1.0;  // the scale that puts it there
     std::vector<double> gains;
     int iterations = 0;
     bool converged = false;
@@ -49,4 +49,4 @@ std::vector<std::uint8_t> quantise(const Signal& s);
 
 Fitted fit(const Signal& raw, const Target& target);
 
-} // namespace soundgen
+}  // namespace soundgen

@@ -27,7 +27,7 @@ void printRow(const char* label, const std::vector<double>& values)
     std::printf("\n");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,8 +42,8 @@ int main(int argc, char** argv)
         const Target& target = recipe.target;
         const Signal raw = recipe.synthesise();
         if (raw.size() != target.samples) {
-            std::fprintf(stderr, "%s: synthesised %zu samples instead of %zu\n",
-                         target.name.c_str(), raw.size(), target.samples);
+            std::fprintf(stderr, "%s: synthesised %zu samples instead of %zu\n", target.name.c_str(),
+                         raw.size(), target.samples);
             return 1;
         }
         const Fitted fitted = fit(raw, target);
@@ -52,12 +52,11 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < target.rms.size(); ++i)
             cueOk = cueOk && std::fabs(c.rms[i] - target.rms[i]) <= kTolerance;
 
-        std::printf("%s.wav  %zu samples, %.3f s, mean %.2f, %d iterations%s  %s\n",
-                    target.name.c_str(), target.samples, double(target.samples) / kRate, c.mean,
-                    fitted.iterations, fitted.converged ? "" : " (not converged)",
-                    cueOk ? "ok" : "OFF TARGET");
-        std::printf("    peak      %5.1f  (target %.0f, unfitted synthesis %.1f)\n", c.peak,
-                    target.peak, fitted.raw.peak);
+        std::printf("%s.wav  %zu samples, %.3f s, mean %.2f, %d iterations%s  %s\n", target.name.c_str(),
+                    target.samples, double(target.samples) / kRate, c.mean, fitted.iterations,
+                    fitted.converged ? "" : " (not converged)", cueOk ? "ok" : "OFF TARGET");
+        std::printf("    peak      %5.1f  (target %.0f, unfitted synthesis %.1f)\n", c.peak, target.peak,
+                    fitted.raw.peak);
         printRow("target", target.rms);
         printRow("rms", c.rms);
         printRow("synth", fitted.raw.rms);

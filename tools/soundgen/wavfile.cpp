@@ -27,7 +27,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v)
     put16(out, v >> 16);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> waveFile(const std::vector<std::uint8_t>& samples)
 {
@@ -41,8 +41,8 @@ std::vector<std::uint8_t> waveFile(const std::vector<std::uint8_t>& samples)
     put(out, "WAVE");
     put(out, "fmt ");
     put32(out, 18);
-    put16(out, 1);      // PCM
-    put16(out, 1);      // mono
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
     put32(out, kRate);
     put32(out, kRate);  // bytes per second
     put16(out, 1);      // block alignment
@@ -59,8 +59,7 @@ std::vector<std::uint8_t> waveFile(const std::vector<std::uint8_t>& samples)
     return out;
 }
 
-bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    std::string* error)
+bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error)
 {
     {
         std::ifstream in(path, std::ios::binary);
@@ -85,4 +84,4 @@ bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& by
     return true;
 }
 
-} // namespace soundgen
+}  // namespace soundgen

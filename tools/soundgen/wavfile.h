@@ -17,7 +17,6 @@ std::vector<std::uint8_t> waveFile(const std::vector<std::uint8_t>& samples);
 
 // Writes the file only when its bytes differ, so that an unchanged cue
 // keeps its time stamp and the program is not rebuilt for nothing.
-bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    std::string* error);
+bool writeIfChanged(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* error);
 
-} // namespace soundgen
+}  // namespace soundgen
