@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 using namespace artgen;
 
@@ -79,6 +80,104 @@ bool writePreview(const QString& dir, int scale, const std::vector<QImage>& symb
     return out.save(path);
 }
 
+struct Options {
+    QString assets, icons, preview;
+    QStringList only;
+    bool wanted(const QString& name) const
+    {
+        return only.isEmpty() || only.contains(name) ||
+               (name.startsWith(QStringLiteral("symbol")) && only.contains(QStringLiteral("symbols")));
+    }
+};
+
+// The options, or an exit status when there is nothing to do.
+std::optional<Options> parseArguments(const QStringList& args, int& status)
+{
+    Options o;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QStringLiteral("--assets") && i + 1 < args.size())
+            o.assets = args[++i];
+        else if (a == QStringLiteral("--icons") && i + 1 < args.size())
+            o.icons = args[++i];
+        else if (a == QStringLiteral("--preview") && i + 1 < args.size())
+            o.preview = args[++i];
+        else if (a == QStringLiteral("--only") && i + 1 < args.size())
+            o.only << args[++i];
+        else {
+            std::fprintf(
+                stderr,
+                "usage: rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>]\n");
+            status = 2;
+            return std::nullopt;
+        }
+    }
+    if (o.assets.isEmpty() && o.icons.isEmpty() && o.preview.isEmpty()) {
+        std::fprintf(stderr, "rondelix_artgen: nothing to do (give --assets, --icons or --preview)\n");
+        status = 2;
+        return std::nullopt;
+    }
+    for (const QString& d : {o.assets, o.icons, o.preview})
+        if (!d.isEmpty() && !QDir().mkpath(d)) {
+            std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(d));
+            status = 1;
+            return std::nullopt;
+        }
+    return o;
+}
+
+std::vector<Job> pictureJobs()
+{
+    std::vector<Job> jobs = {{QStringLiteral("board"), drawBoard}};
+    for (int k = 1; k <= 8; ++k)
+        jobs.push_back({QStringLiteral("symbol%1").arg(k), [k](int s) { return drawSymbol(k, s); }});
+    jobs.push_back({QStringLiteral("checkmark"), drawCheckmark});
+    jobs.push_back({QStringLiteral("info"), drawInfo});
+    jobs.push_back({QStringLiteral("highscore"), drawHighscore});
+    return jobs;
+}
+
+// Draws the pictures of one scale into the assets folder and, when asked
+// for, the preview of that scale.
+bool drawScale(const Options& o, int scale)
+{
+    bool ok = true;
+    std::vector<QImage> symbols(8);
+    QImage check, board;
+    const bool needAll = !o.preview.isEmpty();
+    for (const Job& job : pictureJobs()) {
+        const bool isSym = job.name.startsWith(QStringLiteral("symbol"));
+        const bool forPreview = needAll && (isSym || job.name == QStringLiteral("board") ||
+                                            job.name == QStringLiteral("checkmark"));
+        if (!o.wanted(job.name) && !forPreview)
+            continue;
+        const Picture pic = job.draw(scale);
+        QuantiseOptions opt;
+        opt.key = pic.transparent ? &pic.key : nullptr;
+        const QImage indexed = quantise(pic.rgb, opt);
+        if (!o.assets.isEmpty() && o.wanted(job.name)) {
+            const QString file = job.name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+            const QString path = o.assets + QLatin1Char('/') + file;
+            if (!writePng(indexed, path)) {
+                std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
+                ok = false;
+            } else {
+                std::printf("  %-20s %4d x %-4d %3d colours\n", qPrintable(file), indexed.width(),
+                            indexed.height(), indexed.colorCount());
+            }
+        }
+        if (isSym)
+            symbols[size_t(job.name.mid(6).toInt() - 1)] = indexed;
+        else if (job.name == QStringLiteral("checkmark"))
+            check = indexed;
+        else if (job.name == QStringLiteral("board"))
+            board = indexed;
+    }
+    if (needAll)
+        ok = writePreview(o.preview, scale, symbols, check, board) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -86,89 +185,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QString assets, icons, preview;
-    QStringList only;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QStringLiteral("--assets") && i + 1 < args.size())
-            assets = args[++i];
-        else if (a == QStringLiteral("--icons") && i + 1 < args.size())
-            icons = args[++i];
-        else if (a == QStringLiteral("--preview") && i + 1 < args.size())
-            preview = args[++i];
-        else if (a == QStringLiteral("--only") && i + 1 < args.size())
-            only << args[++i];
-        else {
-            std::fprintf(
-                stderr,
-                "usage: rondelix_artgen --assets <dir> [--icons <dir>] [--preview <dir>] [--only <name>]\n");
-            return 2;
-        }
-    }
-    if (assets.isEmpty() && icons.isEmpty() && preview.isEmpty()) {
-        std::fprintf(stderr, "rondelix_artgen: nothing to do (give --assets, --icons or --preview)\n");
-        return 2;
-    }
-    for (const QString& d : {assets, icons, preview})
-        if (!d.isEmpty() && !QDir().mkpath(d)) {
-            std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(d));
-            return 1;
-        }
-
-    std::vector<Job> jobs = {{QStringLiteral("board"), drawBoard}};
-    for (int k = 1; k <= 8; ++k)
-        jobs.push_back({QStringLiteral("symbol%1").arg(k), [k](int s) { return drawSymbol(k, s); }});
-    jobs.push_back({QStringLiteral("checkmark"), drawCheckmark});
-    jobs.push_back({QStringLiteral("info"), drawInfo});
-    jobs.push_back({QStringLiteral("highscore"), drawHighscore});
+    int status = 0;
+    const std::optional<Options> options = parseArguments(app.arguments(), status);
+    if (!options)
+        return status;
+    const Options& o = *options;
 
     bool ok = true;
-    const auto wanted = [&](const QString& name) {
-        return only.isEmpty() || only.contains(name) ||
-               (name.startsWith(QStringLiteral("symbol")) && only.contains(QStringLiteral("symbols")));
-    };
-    if (!assets.isEmpty() || !preview.isEmpty()) {
-        for (int scale : {1, 2}) {
-            std::vector<QImage> symbols(8);
-            QImage check, board;
-            const bool needAll = !preview.isEmpty();
-            for (const Job& job : jobs) {
-                const bool isSym = job.name.startsWith(QStringLiteral("symbol"));
-                const bool forPreview = needAll && (isSym || job.name == QStringLiteral("board") ||
-                                                    job.name == QStringLiteral("checkmark"));
-                if (!wanted(job.name) && !forPreview)
-                    continue;
-                const Picture pic = job.draw(scale);
-                QuantiseOptions opt;
-                opt.key = pic.transparent ? &pic.key : nullptr;
-                const QImage indexed = quantise(pic.rgb, opt);
-                if (!assets.isEmpty() && wanted(job.name)) {
-                    const QString file =
-                        job.name + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
-                    const QString path = assets + QLatin1Char('/') + file;
-                    if (!writePng(indexed, path)) {
-                        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(path));
-                        ok = false;
-                    } else {
-                        std::printf("  %-20s %4d x %-4d %3d colours\n", qPrintable(file), indexed.width(),
-                                    indexed.height(), indexed.colorCount());
-                    }
-                }
-                if (isSym)
-                    symbols[size_t(job.name.mid(6).toInt() - 1)] = indexed;
-                else if (job.name == QStringLiteral("checkmark"))
-                    check = indexed;
-                else if (job.name == QStringLiteral("board"))
-                    board = indexed;
-            }
-            if (needAll)
-                ok = writePreview(preview, scale, symbols, check, board) && ok;
-        }
-        if (!assets.isEmpty() && wanted(QStringLiteral("mainicon")))
-            ok = writeIconFiles(assets) && ok;
+    if (!o.assets.isEmpty() || !o.preview.isEmpty()) {
+        for (int scale : {1, 2})
+            ok = drawScale(o, scale) && ok;
+        if (!o.assets.isEmpty() && o.wanted(QStringLiteral("mainicon")))
+            ok = writeIconFiles(o.assets) && ok;
     }
-    if (!icons.isEmpty())
-        ok = writeIconTheme(icons) && ok;
+    if (!o.icons.isEmpty())
+        ok = writeIconTheme(o.icons) && ok;
     return ok ? 0 : 1;
 }

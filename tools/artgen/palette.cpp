@@ -101,13 +101,13 @@ std::vector<std::array<float, 3>> medianCut(std::vector<Entry> entries, int n)
     }
     std::vector<std::array<float, 3>> centres;
     for (const auto& b : boxes) {
-        double s[3] = {0, 0, 0}, n = 0;
+        double s[3] = {0, 0, 0}, weight = 0;
         for (const auto& e : b.entries) {
             for (int a = 0; a < 3; ++a)
                 s[a] += e.c[a] * e.n;
-            n += e.n;
+            weight += e.n;
         }
-        centres.push_back({float(s[0] / n), float(s[1] / n), float(s[2] / n)});
+        centres.push_back({float(s[0] / weight), float(s[1] / weight), float(s[2] / weight)});
     }
     return centres;
 }
@@ -143,28 +143,40 @@ void kmeans(std::vector<std::array<float, 3>>& centres, const std::vector<Entry>
     }
 }
 
-}  // namespace
+using Palette = std::vector<std::array<float, 3>>;
 
-QImage quantise(const QImage& src, const QuantiseOptions& opt)
+// Which pixels become the key; none without a key.
+class KeyMask {
+public:
+    KeyMask(const std::vector<bool>* key, int width) : key_(key), width_(width) {}
+    bool operator()(int x, int y) const { return key_ && (*key_)[size_t(y) * size_t(width_) + size_t(x)]; }
+
+private:
+    const std::vector<bool>* key_;
+    int width_;
+};
+
+// Histogram of the opaque colours.
+std::map<uint32_t, double> histogram(const QImage& rgb, const KeyMask& isKey)
 {
-    const QImage rgb = src.convertToFormat(QImage::Format_RGB32);
-    const int w = rgb.width(), h = rgb.height();
-    const auto isKey = [&](int x, int y) { return opt.key && (*opt.key)[size_t(y) * size_t(w) + size_t(x)]; };
-
-    // Histogram of the opaque colours; large pictures are binned to 6 bits a
-    // channel for building the palette (the mapping below uses full colour).
     std::map<uint32_t, double> hist;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < rgb.width(); ++x)
             if (!isKey(x, y))
                 hist[line[x] & 0xffffffu] += 1;
     }
-    const int room = opt.key ? opt.colours - 1 : opt.colours;
-    const bool bin = int(hist.size()) > 40000;
+    return hist;
+}
+
+// The colours to build a palette from. Large pictures are binned to 6 bits
+// a channel (the mapping to the palette uses full colour).
+std::vector<Entry> paletteEntries(const std::map<uint32_t, double>& hist)
+{
+    const bool bin = hist.size() > 40000;
     std::map<uint32_t, std::pair<std::array<double, 3>, double>> binned;
     for (const auto& [c, n] : hist) {
-        const int r = int(qRed(c)), g = int(qGreen(c)), b = int(qBlue(c));
+        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
         const uint32_t k = bin ? uint32_t(((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2)) : c;
         auto& slot = binned[k];
         slot.first[0] += r * n;
@@ -178,36 +190,38 @@ QImage quantise(const QImage& src, const QuantiseOptions& opt)
         entries.push_back(
             {{float(v.first[0] / v.second), float(v.first[1] / v.second), float(v.first[2] / v.second)},
              v.second});
+    return entries;
+}
 
-    std::vector<std::array<float, 3>> pal;
-    const bool exact = int(hist.size()) <= room;
-    if (exact) {
+// At most `room` opaque colours, never exact black: the colours themselves
+// where they fit, else median cut refined by k-means.
+Palette opaqueColours(const std::map<uint32_t, double>& hist, int room)
+{
+    Palette pal;
+    if (int(hist.size()) <= room) {
         for (const auto& [c, n] : hist)
             pal.push_back({float(qRed(c)), float(qGreen(c)), float(qBlue(c))});
     } else {
+        const std::vector<Entry> entries = paletteEntries(hist);
         pal = medianCut(entries, room);
         kmeans(pal, entries, 8);
     }
-    // Never exact black among the opaque colours.
     for (auto& p : pal) {
         for (auto& ch : p)
             ch = std::round(std::clamp(ch, 0.f, 255.f));
         if (p[0] == 0 && p[1] == 0 && p[2] == 0)
             p = {1, 1, 1};
     }
-    const int first = opt.key ? 1 : 0;
-    if (opt.key)
-        pal.insert(pal.begin(), {0, 0, 0});
+    return pal;
+}
 
-    QImage out(w, h, QImage::Format_Indexed8);
-    out.setColorCount(int(pal.size()));
-    for (int i = 0; i < int(pal.size()); ++i)
-        out.setColor(i, qRgb(int(pal[size_t(i)][0]), int(pal[size_t(i)][1]), int(pal[size_t(i)][2])));
-    out.setDotsPerMeterX(rgb.dotsPerMeterX());
-    out.setDotsPerMeterY(rgb.dotsPerMeterY());
-
-    // Floyd-Steinberg, serpentine; the error never crosses into the key.
-    const float strength = exact ? 0.f : opt.dither;
+// Maps every pixel to the palette's nearest colour from index `first` on,
+// with Floyd-Steinberg error diffusion of the given strength (serpentine;
+// the error never crosses into the key).
+void mapPixels(const QImage& rgb, const Palette& pal, int first, float strength, const KeyMask& isKey,
+               QImage& out)
+{
+    const int w = rgb.width(), h = rgb.height();
     std::vector<std::array<float, 3>> err(size_t(w + 2) * 2, {0, 0, 0});
     auto errRow = [&](int row) { return err.data() + size_t(row & 1) * size_t(w + 2) + 1; };
     for (int y = 0; y < h; ++y) {
@@ -232,12 +246,12 @@ QImage quantise(const QImage& src, const QuantiseOptions& opt)
             if (strength <= 0)
                 continue;
             const int dir = ltr ? 1 : -1;
-            for (int a = 0; a < 3; ++a) {
-                const float e = (c[a] - pal[size_t(k)][size_t(a)]) * strength;
+            for (size_t a = 0; a < 3; ++a) {
+                const float e = (c[a] - pal[size_t(k)][a]) * strength;
                 const auto push = [&](std::array<float, 3>* row, int xx, int yy, float part) {
                     if (xx < 0 || xx >= w || yy >= h || isKey(xx, yy))
                         return;
-                    row[xx][size_t(a)] += e * part;
+                    row[xx][a] += e * part;
                 };
                 push(cur, x + dir, y, 7.f / 16);
                 push(next, x - dir, y + 1, 3.f / 16);
@@ -246,6 +260,31 @@ QImage quantise(const QImage& src, const QuantiseOptions& opt)
             }
         }
     }
+}
+
+}  // namespace
+
+QImage quantise(const QImage& src, const QuantiseOptions& opt)
+{
+    const QImage rgb = src.convertToFormat(QImage::Format_RGB32);
+    const KeyMask isKey(opt.key, rgb.width());
+    const std::map<uint32_t, double> hist = histogram(rgb, isKey);
+    const int room = opt.key ? opt.colours - 1 : opt.colours;
+    const bool exact = int(hist.size()) <= room;
+
+    Palette pal;
+    if (opt.key)
+        pal.push_back({0, 0, 0});
+    const Palette opaque = opaqueColours(hist, room);
+    pal.insert(pal.end(), opaque.begin(), opaque.end());
+
+    QImage out(rgb.width(), rgb.height(), QImage::Format_Indexed8);
+    out.setColorCount(int(pal.size()));
+    for (int i = 0; i < int(pal.size()); ++i)
+        out.setColor(i, qRgb(int(pal[size_t(i)][0]), int(pal[size_t(i)][1]), int(pal[size_t(i)][2])));
+    out.setDotsPerMeterX(rgb.dotsPerMeterX());
+    out.setDotsPerMeterY(rgb.dotsPerMeterY());
+    mapPixels(rgb, pal, opt.key ? 1 : 0, exact ? 0.f : opt.dither, isKey, out);
     return out;
 }
 

@@ -121,7 +121,7 @@ Fitted fit(const Signal& synthesised, const Target& target)
     // the target's loudest: the gains then say how far the fit bends it.
     {
         std::vector<double> r(slices, 0.0);
-        double peak = 0;
+        double peak = 0, loudest = 0;
         for (std::size_t i = 0; i < slices; ++i) {
             const std::size_t start = i * kSlice;
             const std::size_t end = std::min(raw.size(), start + kSlice);
@@ -131,9 +131,11 @@ Fitted fit(const Signal& synthesised, const Target& target)
                 peak = std::max(peak, std::fabs(raw[n]));
             }
             r[i] = std::sqrt(e / double(end - start));
+            loudest = std::max(loudest, r[i]);
         }
-        const double loudest = *std::max_element(r.begin(), r.end());
-        const double wanted = *std::max_element(target.rms.begin(), target.rms.end());
+        double wanted = 0;
+        for (const double v : target.rms)
+            wanted = std::max(wanted, v);
         f.rawScale = loudest > 0 ? wanted / 100.0 / loudest : 1.0;
         for (double& v : r)
             v *= f.rawScale * 100.0;
