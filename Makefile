@@ -67,6 +67,8 @@ screenshot: build
 
 bench: build
 	./$(BUILD)/bench/engine/bench_engine
+	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
+	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
 	scripts/bench $(BUILD)
 
 clean:

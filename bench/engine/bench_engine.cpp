@@ -26,15 +26,15 @@ struct Bench {
         engine.SetStartValues();
         engine.Neu1Click();
     }
-    // The tag of the target piece in the inner ring.
-    int Target() const
+    // The field of the target piece in the inner ring.
+    FieldId Target() const
     {
         const GameState& s = engine.state();
         for (int p = 1; p <= kPositions; ++p) {
             if (s.ring1[p] == s.stage)
-                return 10 + p;
+                return {1, p};
         }
-        return 0;
+        return {};
     }
 };
 
@@ -44,10 +44,10 @@ struct Bench {
 void BM_MoveClick(benchmark::State& state)
 {
     Bench b;
-    const int from = b.Target();
+    const FieldId from = b.Target();
     b.engine.f18Click(from);
     const GameState armed = b.engine.state();
-    const int to = 10 + from % 10 % 8 + 1;
+    const FieldId to{1, from.position % 8 + 1};
     b.engine.f18Click(to);
     if (b.engine.state().zuege != armed.zuege - 1 || b.engine.AllDone()) {
         state.SkipWithError("the move ended the round");
@@ -78,7 +78,7 @@ BENCHMARK(BM_StateReset);
 void BM_PickAndPutBack(benchmark::State& state)
 {
     Bench b;
-    const int target = b.Target();
+    const FieldId target = b.Target();
     for (auto _ : state) {
         b.engine.f18Click(target);
         b.engine.f18Click(target);

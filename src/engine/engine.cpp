@@ -11,16 +11,7 @@
 namespace rondelix {
 namespace {
 
-// Every cue, status line and box text of the game, as the player meets them.
-namespace cue {
-constexpr std::string_view Auswahl = "Auswahl";
-constexpr std::string_view Fehler = "Fehler";
-constexpr std::string_view Setzen = "Setzen";
-constexpr std::string_view Sieg = "Sieg";
-constexpr std::string_view Runde = "Runde";
-constexpr std::string_view Spiel = "Spiel";
-}  // namespace cue
-
+// Every status line and box text of the game, as the player meets them.
 namespace text {
 constexpr std::string_view ValidPick = "Gültige Auswahl";
 constexpr std::string_view InvalidPick = "Ungültige Auswahl";
@@ -39,50 +30,20 @@ constexpr std::string_view ChangeMode =
     "begonnen.\nFortfahren?";
 }  // namespace text
 
-constexpr std::string_view kStricterItem = "Verschrft1";
 constexpr std::int32_t kStricterBonus = 3000;
 constexpr std::int32_t kStartLives = 5;
-constexpr std::int32_t kStartBudget = 50;
 
-// Scoring rates by move budget.
-std::int32_t RoundBonus(std::int32_t maxzuege)
-{
-    switch (maxzuege) {
-    case 20: return 6600;
-    case 35: return 3800;
-    case 50: return 1400;
-    default: return 0;
-    }
-}
-
-std::int32_t ConsolationPerSymbol(std::int32_t maxzuege)
-{
-    switch (maxzuege) {
-    case 20: return 200;
-    case 35: return 100;
-    case 50: return 50;
-    default: return 0;
-    }
-}
-
-// A short name built on the stack, so that the click path allocates nothing:
-// "f1" + position, "h" + symbol.
-class Name {
-public:
-    Name(std::string_view prefix, int number)
-    {
-        std::size_t n = prefix.copy(buffer_, sizeof buffer_);
-        auto end = std::to_chars(buffer_ + n, buffer_ + sizeof buffer_, number).ptr;
-        size_ = static_cast<std::size_t>(end - buffer_);
-    }
-    operator std::string_view() const { return {buffer_, size_}; }
-
-private:
-    char buffer_[16];
-    std::size_t size_ = 0;
+constexpr std::array<std::string_view, kFields> kFieldNames{
+    "f11", "f12", "f13", "f14", "f15", "f16", "f17", "f18",
+    "f21", "f22", "f23", "f24", "f25", "f26", "f27", "f28",
 };
-
-Name FieldName(int ring, int position) { return Name(ring == 1 ? "f1" : "f2", position); }
+constexpr std::array<std::string_view, kSymbols> kMarkNames{"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};
+constexpr std::array<std::string_view, kLabels> kLabelNames{"lzuege", "lpunkte", "lleben", "lstat"};
+constexpr std::array<std::string_view, kCues> kCueNames{"Auswahl", "Fehler", "Setzen", "Sieg", "Runde", "Spiel"};
+constexpr std::array<std::string_view, kMenuItems> kMenuItemNames{
+    "Neu1",    "Highscoreanzeigen1", "Beenden1",      "Leicht1", "Mittel1",       "Schwer1",
+    "Normal1", "Verschrft1",         "Soundeffekte1", "Hilfe2",  "Programminfo1",
+};
 
 // Decimal digits without grouping, on the stack.
 class Number {
@@ -123,6 +84,20 @@ bool AreNeighbours(int a, int b)
 
 }  // namespace
 
+std::string_view FieldName(FieldId field)
+{
+    return field.valid() ? kFieldNames[field.index()] : std::string_view();
+}
+
+std::string_view MarkName(int symbol)
+{
+    return symbol >= 1 && symbol <= kSymbols ? kMarkNames[static_cast<std::size_t>(symbol - 1)] : std::string_view();
+}
+
+std::string_view LabelName(LabelId label) { return kLabelNames[static_cast<std::size_t>(label)]; }
+std::string_view CueName(Cue cue) { return kCueNames[static_cast<std::size_t>(cue)]; }
+std::string_view MenuItemName(MenuItem item) { return kMenuItemNames[static_cast<std::size_t>(item)]; }
+
 void ClockRandom::Randomize()
 {
     auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -139,13 +114,14 @@ void Engine::Randomize() { clock_.Randomize(); }
 void Engine::SetStartValues()
 {
     s_.punkte = 0;
-    w_.SetLabelText("lpunkte", Number(s_.punkte));
+    w_.SetLabelText(LabelId::lpunkte, Number(s_.punkte));
     s_.leben = kStartLives;
-    w_.SetLabelText("lleben", Number(s_.leben));
+    w_.SetLabelText(LabelId::lleben, Number(s_.leben));
     s_.playing = false;
-    s_.zuege = kStartBudget;
-    s_.maxzuege = kStartBudget;
-    w_.SetLabelText("lzuege", Number(s_.zuege));
+    difficulty_ = &kDifficulties[0];
+    s_.zuege = difficulty_->budget;
+    s_.maxzuege = difficulty_->budget;
+    w_.SetLabelText(LabelId::lzuege, Number(s_.zuege));
 }
 
 // ---------------------------------------------------------------------------
@@ -154,13 +130,13 @@ void Engine::SetStartValues()
 void Engine::SetPuzzle()
 {
     s_.stage = 1;
-    w_.SetImageSymbol("istage", 1);
+    w_.SetTargetSymbol(1);
 
     s_.selected = false;
     w_.SetCursor(Cursor::crDefault);
 
     s_.zuege = s_.maxzuege;
-    w_.SetLabelText("lzuege", Number(s_.zuege));
+    w_.SetLabelText(LabelId::lzuege, Number(s_.zuege));
 
     for (int p = 1; p <= kPositions; ++p) {
         s_.ring1[p] = -1;
@@ -169,7 +145,7 @@ void Engine::SetPuzzle()
     for (int k = 1; k <= kSymbols; ++k)
         s_.done[k] = false;
     for (int k = 1; k <= kSymbols; ++k)
-        w_.SetImageVisible(Name("h", k), false);
+        w_.SetMarkVisible(k, false);
 
     // Each symbol lands on a position drawn uniformly from those still free.
     // No window events are processed during the deal, so no click and no
@@ -196,8 +172,8 @@ void Engine::SetPuzzle()
         SetPuzzle();
 
     for (int n = 1; n <= kPositions; ++n) {
-        w_.SetImageSymbol(FieldName(1, n), s_.ring1[n]);
-        w_.SetImageSymbol(FieldName(2, n), s_.ring2[n]);
+        w_.SetImageSymbol({1, n}, s_.ring1[n]);
+        w_.SetImageSymbol({2, n}, s_.ring2[n]);
     }
 }
 
@@ -210,7 +186,7 @@ void Engine::CheckMoves()
             s_.done[s_.ring1[p]] = true;
     }
     for (int k = 1; k <= kSymbols; ++k)
-        w_.SetImageVisible(Name("h", k), s_.done[k]);
+        w_.SetMarkVisible(k, s_.done[k]);
 }
 
 bool Engine::AllDone() const
@@ -228,69 +204,69 @@ void Engine::NextStage()
         return;
     // The stricter mode steps onto matched symbols too; the normal mode
     // skips them. At least one symbol is unmatched, so the loop ends.
-    const bool stricter = w_.IsMenuItemChecked(kStricterItem);
+    const bool stricter = w_.IsMenuItemChecked(MenuItem::Verschrft1);
     do {
         s_.stage = s_.stage % kSymbols + 1;
     } while (s_.done[s_.stage] && !stricter);
-    w_.SetImageSymbol("istage", s_.stage);
+    w_.SetTargetSymbol(s_.stage);
 }
 
 // ---------------------------------------------------------------------------
 // Moves
 
-void Engine::f18Click(int tag)
+void Engine::f18Click(FieldId field)
 {
-    const int r = tag / 10;
-    const int p = tag % 10;
-    if (!s_.playing || (r != 1 && r != 2) || p < 1 || p > kPositions)
+    if (!s_.playing || !field.valid())
         return;
+    const int r = field.ring;
+    const int p = field.position;
     Ring& ring = r == 1 ? s_.ring1 : s_.ring2;
 
     if (!s_.selected) {
         if (ring[p] == s_.stage) {
-            w_.PlayWave(cue::Auswahl);
-            w_.SetLabelText("lstat", text::ValidPick);
+            w_.PlayWave(Cue::Auswahl);
+            w_.SetLabelText(LabelId::lstat, text::ValidPick);
             s_.selpos = p;
             s_.selected = true;
             s_.selring = r;
             w_.SetCursor(Cursor::crHandPoint);
         } else {
-            w_.PlayWave(cue::Fehler);
-            w_.SetLabelText("lstat", text::InvalidPick);
+            w_.PlayWave(Cue::Fehler);
+            w_.SetLabelText(LabelId::lstat, text::InvalidPick);
         }
         return;
     }
 
     if (r != s_.selring) {
-        w_.PlayWave(cue::Fehler);
-        w_.SetLabelText("lstat", text::Rejected);
+        w_.PlayWave(Cue::Fehler);
+        w_.SetLabelText(LabelId::lstat, text::Rejected);
         return;
     }
     if (p == s_.selpos) {
-        w_.PlayWave(cue::Auswahl);
-        w_.SetLabelText("lstat", text::PutBack);
+        w_.PlayWave(Cue::Auswahl);
+        w_.SetLabelText(LabelId::lstat, text::PutBack);
         s_.selected = false;
         w_.SetCursor(Cursor::crDefault);
         return;
     }
     if (!AreNeighbours(p, s_.selpos)) {
-        w_.PlayWave(cue::Fehler);
-        w_.SetLabelText("lstat", text::Rejected);
+        w_.PlayWave(Cue::Fehler);
+        w_.SetLabelText(LabelId::lstat, text::Rejected);
         return;
     }
 
     // The move: the picked-up piece changes places with its neighbour.
     std::swap(ring[p], ring[s_.selpos]);
-    w_.SetImageSymbol(FieldName(r, p), ring[p]);
-    w_.SetImageSymbol(FieldName(s_.selring, s_.selpos), ring[s_.selpos]);
-    w_.PlayWave(cue::Setzen);
-    w_.SetLabelText("lstat", text::ValidMove);
+    w_.SetImageSymbol({r, p}, ring[p]);
+    w_.SetImageSymbol({s_.selring, s_.selpos}, ring[s_.selpos]);
+    w_.PlayWave(Cue::Setzen);
+    w_.SetLabelText(LabelId::lstat, text::ValidMove);
     CheckMoves();
     s_.selected = false;
     w_.SetCursor(Cursor::crDefault);
     NextStage();
     s_.zuege -= 1;
-    w_.SetLabelText("lzuege", Number(s_.zuege));
+    w_.SetLabelText(LabelId::lzuege, Number(s_.zuege));
 
     if (AllDone())
         Gewonnen();
@@ -303,36 +279,36 @@ void Engine::f18Click(int tag)
 
 void Engine::Gewonnen()
 {
-    w_.PlayWave(cue::Sieg);
-    w_.SetLabelText("lstat", text::RoundWon);
-    s_.punkte += RoundBonus(s_.maxzuege);
-    s_.punkte += s_.zuege * (100 - s_.maxzuege);
-    if (w_.IsMenuItemChecked(kStricterItem))
+    w_.PlayWave(Cue::Sieg);
+    w_.SetLabelText(LabelId::lstat, text::RoundWon);
+    s_.punkte += difficulty_->roundBonus;
+    s_.punkte += s_.zuege * difficulty_->perMoveLeft;
+    if (w_.IsMenuItemChecked(MenuItem::Verschrft1))
         s_.punkte += kStricterBonus;
-    w_.SetLabelText("lpunkte", Number(s_.punkte));
+    w_.SetLabelText(LabelId::lpunkte, Number(s_.punkte));
     SetPuzzle();
 }
 
 void Engine::Verloren()
 {
     s_.leben -= 1;
-    w_.SetLabelText("lleben", Number(s_.leben));
+    w_.SetLabelText(LabelId::lleben, Number(s_.leben));
     for (int k = 1; k <= kSymbols; ++k) {
         if (s_.done[k])
-            s_.punkte += ConsolationPerSymbol(s_.maxzuege);
+            s_.punkte += difficulty_->consolation;
     }
-    w_.SetLabelText("lpunkte", Number(s_.punkte));
+    w_.SetLabelText(LabelId::lpunkte, Number(s_.punkte));
 
     if (s_.leben > 0) {
-        w_.PlayWave(cue::Runde);
-        w_.SetLabelText("lstat", text::RoundLost);
+        w_.PlayWave(Cue::Runde);
+        w_.SetLabelText(LabelId::lstat, text::RoundLost);
         SetPuzzle();
         return;
     }
 
     // Game over: the final position stays on the board.
-    w_.PlayWave(cue::Spiel);
-    w_.SetLabelText("lstat", text::GameLost);
+    w_.PlayWave(Cue::Spiel);
+    w_.SetLabelText(LabelId::lstat, text::GameLost);
     w_.MessageBox(BoxKind::Information, GameOverText(s_.punkte), BoxButtons::Ok);
     s_.playing = false;
     scores_.Checkscore(s_.punkte);
@@ -344,17 +320,21 @@ void Engine::Neu1Click()
         return;
     s_.playing = true;
     s_.punkte = 0;
-    w_.SetLabelText("lpunkte", Number(s_.punkte));
+    w_.SetLabelText(LabelId::lpunkte, Number(s_.punkte));
     s_.leben = kStartLives;
-    w_.SetLabelText("lleben", Number(s_.leben));
+    w_.SetLabelText(LabelId::lleben, Number(s_.leben));
     SetPuzzle();
 }
 
-void Engine::Leicht1Click(std::string_view sender, int tag)
+void Engine::Leicht1Click(MenuItem sender)
 {
+    const Difficulty* chosen = DifficultyOf(sender);
+    if (!chosen)
+        return;
     if (s_.playing && !w_.MessageBox(BoxKind::Warning, text::ChangeDifficulty, BoxButtons::YesNo))
         return;
-    s_.maxzuege = tag;
+    difficulty_ = chosen;
+    s_.maxzuege = chosen->budget;
     w_.CheckMenuItem(sender);
     if (s_.playing) {
         s_.playing = false;
@@ -362,8 +342,10 @@ void Engine::Leicht1Click(std::string_view sender, int tag)
     }
 }
 
-void Engine::Normal1Click(std::string_view sender)
+void Engine::Normal1Click(MenuItem sender)
 {
+    if (sender != MenuItem::Normal1 && sender != MenuItem::Verschrft1)
+        return;
     if (s_.playing && !w_.MessageBox(BoxKind::Warning, text::ChangeMode, BoxButtons::YesNo))
         return;
     w_.CheckMenuItem(sender);

@@ -57,7 +57,7 @@ struct GameState {
     std::int32_t stage = 0;           // target symbol
     std::int32_t selring = 0;         // ring of the picked-up piece
     std::int32_t selpos = 0;          // position of the picked-up piece
-    std::int32_t maxzuege = 0;        // move budget of a round: 50, 35 or 20
+    std::int32_t maxzuege = 0;        // move budget of a round: the difficulty's
     bool playing = false;             // a game is in progress
     bool showinfo = false;            // program info still to be shown at first activation
     bool selected = false;            // a piece is picked up
@@ -71,29 +71,105 @@ enum class Cursor : int { crDefault = 0, crHandPoint = -21 };
 enum class BoxKind { Warning, Error, Information, Confirmation };
 enum class BoxButtons { Ok, YesNo };
 
-// What the engine needs of the main window. Names are the window's control
-// and menu item names ("f11" .. "f28", "istage", "h1" .. "h8", "lzuege",
-// "lpunkte", "lleben", "lstat", "Leicht1", "Verschrft1", ...). Texts are UTF-8.
+// A field of the board: ring 1 is the inner ring, ring 2 the outer one;
+// positions 1..8 run clockwise from the north-east, 8 is north. Position p
+// of both rings lies on one spoke.
+struct FieldId {
+    int ring = 0;
+    int position = 0;
+
+    constexpr bool valid() const { return (ring == 1 || ring == 2) && position >= 1 && position <= kPositions; }
+    // 0..15, inner ring first; for valid fields only.
+    constexpr std::size_t index() const { return static_cast<std::size_t>((ring - 1) * kPositions + position - 1); }
+    // A field image's Tag: ring x 10 + position (11..18, 21..28).
+    constexpr int tag() const { return ring * 10 + position; }
+    static constexpr FieldId FromTag(int tag) { return {tag / 10, tag % 10}; }
+
+    constexpr bool operator==(const FieldId&) const = default;
+};
+inline constexpr int kFields = 2 * kPositions;
+
+// The labels the engine writes: the three counters and the status line.
+enum class LabelId : std::uint8_t { lzuege, lpunkte, lleben, lstat };
+inline constexpr int kLabels = 4;
+
+// The six sound cues.
+enum class Cue : std::uint8_t { Auswahl, Fehler, Setzen, Sieg, Runde, Spiel };
+inline constexpr int kCues = 6;
+
+// Every item of the main window's menu, in menu order.
+enum class MenuItem : std::uint8_t {
+    Neu1,
+    Highscoreanzeigen1,
+    Beenden1,
+    Leicht1,
+    Mittel1,
+    Schwer1,
+    Normal1,
+    Verschrft1,
+    Soundeffekte1,
+    Hilfe2,
+    Programminfo1,
+};
+inline constexpr int kMenuItems = 11;
+
+// A difficulty: its menu item, the move budget of a round (`maxzuege`) and
+// the three scoring rates it fixes.
+struct Difficulty {
+    MenuItem item;
+    std::int32_t budget;
+    std::int32_t roundBonus;   // for a round won
+    std::int32_t perMoveLeft;  // for each move left in a round won: 100 - budget
+    std::int32_t consolation;  // for each matched symbol in a round lost
+};
+inline constexpr std::array<Difficulty, 3> kDifficulties{{
+    {MenuItem::Leicht1, 50, 1400, 50, 50},
+    {MenuItem::Mittel1, 35, 3800, 65, 100},
+    {MenuItem::Schwer1, 20, 6600, 80, 200},
+}};
+
+// The row of a difficulty item; null for every other item.
+constexpr const Difficulty* DifficultyOf(MenuItem item)
+{
+    for (const Difficulty& d : kDifficulties) {
+        if (d.item == item)
+            return &d;
+    }
+    return nullptr;
+}
+
+// The names of the window's controls and items, the one place that spells
+// them: "f11" .. "f28", "istage", "h1" .. "h8", "lzuege", "Auswahl",
+// "Leicht1", ... (objectName in the window, and the tests' logs).
+std::string_view FieldName(FieldId field);    // empty for an invalid field
+std::string_view MarkName(int symbol);        // "h1" .. "h8"; empty outside 1..8
+inline constexpr std::string_view kTargetName = "istage";
+std::string_view LabelName(LabelId label);
+std::string_view CueName(Cue cue);
+std::string_view MenuItemName(MenuItem item);
+
+// What the engine needs of the main window. Texts are UTF-8.
 class WindowOps {
 public:
     virtual ~WindowOps() = default;
 
-    // The image of that name shows a copy of the legend picture of `symbol`
-    // (always 1..8). A name that finds no image is ignored.
-    virtual void SetImageSymbol(std::string_view image, int symbol) = 0;
-    // Shows or hides an image (the check marks h1 .. h8).
-    virtual void SetImageVisible(std::string_view image, bool visible) = 0;
-    virtual void SetLabelText(std::string_view label, std::string_view text) = 0;
+    // The field shows a copy of the legend picture of `symbol` (always 1..8).
+    virtual void SetImageSymbol(FieldId field, int symbol) = 0;
+    // The centre (`istage`) shows the target symbol's picture.
+    virtual void SetTargetSymbol(int symbol) = 0;
+    // Shows or hides the check mark of a symbol (`h1` .. `h8`).
+    virtual void SetMarkVisible(int symbol, bool visible) = 0;
+    virtual void SetLabelText(LabelId label, std::string_view text) = 0;
     // The application-wide cursor; it stays until set again.
     virtual void SetCursor(Cursor cursor) = 0;
     // Starts a sound cue and returns at once; silent while sound is off.
-    virtual void PlayWave(std::string_view name) = 0;
+    virtual void PlayWave(Cue cue) = 0;
     // A modal message box; true only when the answer was Yes.
     virtual bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) = 0;
     // Gives the menu item its check mark and takes it from the other items
     // of its radio group.
-    virtual void CheckMenuItem(std::string_view item) = 0;
-    virtual bool IsMenuItemChecked(std::string_view item) const = 0;
+    virtual void CheckMenuItem(MenuItem item) = 0;
+    virtual bool IsMenuItemChecked(MenuItem item) const = 0;
 };
 
 // Uniform integers in 0..7.
@@ -141,18 +217,21 @@ public:
     bool AllDone() const;
     void NextStage();
 
-    // A click on the field image whose Tag is `tag` (ring x 10 + position).
-    void f18Click(int tag);
+    // A click on a field; a field off the board is ignored.
+    void f18Click(FieldId field);
 
     // Rounds, game and options.
     void Gewonnen();
     void Verloren();
     void Neu1Click();
-    // `sender` is the clicked difficulty item ("Leicht1", "Mittel1",
-    // "Schwer1"), `tag` its Tag (50, 35, 20).
-    void Leicht1Click(std::string_view sender, int tag);
-    // `sender` is "Normal1" or "Verschrft1".
-    void Normal1Click(std::string_view sender);
+    // `sender` is the clicked difficulty item (Leicht1, Mittel1, Schwer1);
+    // any other item is ignored.
+    void Leicht1Click(MenuItem sender);
+    // `sender` is Normal1 or Verschrft1; any other item is ignored.
+    void Normal1Click(MenuItem sender);
+
+    // The difficulty of the coming rounds, whose budget is `maxzuege`.
+    const Difficulty& difficulty() const { return *difficulty_; }
 
 private:
     WindowOps& w_;
@@ -160,6 +239,7 @@ private:
     ClockRandom clock_;
     RandomSource& random_;
     GameState s_;
+    const Difficulty* difficulty_ = &kDifficulties[0];
 };
 
 }  // namespace rondelix

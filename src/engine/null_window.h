@@ -12,24 +12,25 @@ namespace rondelix {
 
 class NullWindow final : public WindowOps {
 public:
-    void SetImageSymbol(std::string_view, int) override {}
-    void SetImageVisible(std::string_view, bool) override {}
-    void SetLabelText(std::string_view, std::string_view) override {}
+    void SetImageSymbol(FieldId, int) override {}
+    void SetTargetSymbol(int) override {}
+    void SetMarkVisible(int, bool) override {}
+    void SetLabelText(LabelId, std::string_view) override {}
     void SetCursor(Cursor) override {}
-    void PlayWave(std::string_view) override {}
+    void PlayWave(Cue) override {}
     bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return yes; }
     // Only the mode's radio group is kept, since the rules read its mark.
-    void CheckMenuItem(std::string_view item) override
+    void CheckMenuItem(MenuItem item) override
     {
-        if (item == "Verschrft1")
+        if (item == MenuItem::Verschrft1)
             stricter = true;
-        else if (item == "Normal1")
+        else if (item == MenuItem::Normal1)
             stricter = false;
     }
-    bool IsMenuItemChecked(std::string_view item) const override { return item == "Verschrft1" && stricter; }
+    bool IsMenuItemChecked(MenuItem item) const override { return item == MenuItem::Verschrft1 && stricter; }
 
     bool yes = true;        // the answer to every question
-    bool stricter = false;  // "Verschrft1" carries the mark
+    bool stricter = false;  // Verschrft1 carries the mark
 };
 
 class NullScores final : public ScoreSink {

@@ -34,43 +34,67 @@ namespace {
 constexpr int kClientWidth = 700;
 constexpr int kClientHeight = 525;
 
-// Field positions, in the order the window creates them (which is also the
-// order they are drawn in): name, left, top.
+// Field places, in the order the window creates them (which is also the
+// order they are drawn in).
 struct FieldPlace {
-    const char* name;
+    FieldId field;
     int left;
     int top;
 };
-constexpr FieldPlace kFields[] = {
-    {"f11", 334, 162}, {"f17", 156, 162}, {"f16", 128, 251}, {"f15", 156, 340},
-    {"f14", 245, 368}, {"f13", 334, 340}, {"f12", 364, 251}, {"f18", 245, 128},
-    {"f27", 98, 102},  {"f26", 43, 251},  {"f25", 98, 398},  {"f24", 245, 456},
-    {"f23", 394, 398}, {"f22", 449, 251}, {"f21", 394, 102}, {"f28", 245, 48},
+constexpr FieldPlace kFieldPlaces[] = {
+    {{1, 1}, 334, 162}, {{1, 7}, 156, 162}, {{1, 6}, 128, 251}, {{1, 5}, 156, 340},
+    {{1, 4}, 245, 368}, {{1, 3}, 334, 340}, {{1, 2}, 364, 251}, {{1, 8}, 245, 128},
+    {{2, 7}, 98, 102},  {{2, 6}, 43, 251},  {{2, 5}, 98, 398},  {{2, 4}, 245, 456},
+    {{2, 3}, 394, 398}, {{2, 2}, 449, 251}, {{2, 1}, 394, 102}, {{2, 8}, 245, 48},
 };
 
-// Legend places inside the upper side panel, in their order of creation.
-constexpr FieldPlace kLegend[] = {
-    {"s8", 87, 184}, {"s7", 87, 128}, {"s6", 87, 72}, {"s4", 31, 184},
-    {"s5", 87, 16},  {"s3", 31, 128}, {"s2", 31, 72}, {"s1", 31, 16},
+// Legend pictures and check marks inside the upper side panel, by symbol,
+// in their order of creation.
+struct SymbolPlace {
+    int symbol;
+    int left;
+    int top;
 };
-constexpr FieldPlace kMarks[] = {
-    {"h1", 7, 32},   {"h2", 7, 88},   {"h3", 7, 144},   {"h4", 7, 200},
-    {"h5", 143, 32}, {"h6", 143, 88}, {"h7", 143, 144}, {"h8", 143, 200},
+constexpr SymbolPlace kLegendPlaces[] = {
+    {8, 87, 184}, {7, 87, 128}, {6, 87, 72}, {4, 31, 184},
+    {5, 87, 16},  {3, 31, 128}, {2, 31, 72}, {1, 31, 16},
+};
+constexpr SymbolPlace kMarkPlaces[] = {
+    {1, 7, 32},   {2, 7, 88},   {3, 7, 144},   {4, 7, 200},
+    {5, 143, 32}, {6, 143, 88}, {7, 143, 144}, {8, 143, 200},
 };
 
-int Index(const char* name)  // "f13" -> ring 1, position 3
+// The lower side panel in order of creation: a caption in red, or a counter
+// in yellow with what it counts.
+struct PanelText {
+    int top;
+    const char* text;     // the caption, or what the counter counts
+    const char* caption;  // the caption's name; null for a counter
+    LabelId counter;      // where `caption` is null
+};
+constexpr PanelText kPanelTexts[] = {
+    {8, "Züge:", "Label2", {}},           {24, "Züge", nullptr, LabelId::lzuege},
+    {72, "Punkte", nullptr, LabelId::lpunkte}, {56, "Punkte:", "Label5", {}},
+    {120, "Leben", nullptr, LabelId::lleben},  {104, "Leben:", "Label7", {}},
+};
+
+QString Name(std::string_view name)
 {
-    return name[1] - '0';
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::size_t At(int symbol)
+{
+    return static_cast<std::size_t>(symbol - 1);
 }
 
 // The window's labels: on black in the side panel, and a click on any of
 // them reaches what lies beneath.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
+QLabel* MakeLabel(QWidget* parent, std::string_view name, const QRect& geometry, const QString& text,
                   const QFont& font, const QColor& colour, LabelGround ground,
                   Qt::Alignment alignment = Qt::AlignLeft)
 {
-    return rondelix::MakeLabel(parent, QString::fromLatin1(name), text, geometry,
-                               {font, colour, alignment, ground, true});
+    return rondelix::MakeLabel(parent, Name(name), text, geometry, {font, colour, alignment, ground, true});
 }
 
 }  // namespace
@@ -129,36 +153,7 @@ void TForm1::createControls()
     client_->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client_);
 
-    board_ = new TImage(client_);
-    board_->setObjectName(QStringLiteral("Image1"));
-    board_->move(0, 0);
-    board_->setAutoSize(true);
-    board_->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/board.png")));
-
-    for (std::size_t i = 0; i < std::size(kFields); ++i) {
-        const FieldPlace& f = kFields[i];
-        auto* image = new TImage(client_);
-        image->setObjectName(QString::fromLatin1(f.name));
-        image->setGeometry(f.left, f.top, 50, 50);
-        image->setTransparent(true);
-        const int ring = Index(f.name);
-        const int position = f.name[2] - '0';
-        image->setTag(ring * 10 + position);
-        image->setAccessibleName(FieldAccessibleName(ring, position, 0));
-        connect(image, &TImage::clicked, this, [this, image] { f18Click(image); });
-        fields_[static_cast<std::size_t>((ring - 1) * 8 + position - 1)] = image;
-        images_.insert(image->objectName(), image);
-    }
-
-    MakeLabel(client_, "Label1", QRect(0, 504, 162, 16), QStringLiteral("© 2026 Rondelix-Team"),
-              Arial(13, true), kWhite, LabelGround::Parent);
-
-    istage_ = new TImage(client_);
-    istage_->setObjectName(QStringLiteral("istage"));
-    istage_->setGeometry(245, 251, 50, 50);
-    istage_->setTransparent(true);
-    istage_->setAccessibleName(QStringLiteral("Zielsymbol: leer"));
-    images_.insert(istage_->objectName(), istage_);
+    createBoard();
 
     auto* panel1 = new TPanel(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
@@ -173,34 +168,7 @@ void TForm1::createControls()
     panel2->setBevelOuter(TPanel::Bevel::None);
     panel2->setBevelInner(TPanel::Bevel::Lowered);
     panel2->setBevelWidth(2);
-
-    for (const FieldPlace& s : kLegend) {
-        auto* image = new TImage(panel2);
-        image->setObjectName(QString::fromLatin1(s.name));
-        image->move(s.left, s.top);
-        image->setAutoSize(true);
-        image->setTransparent(true);
-        const int symbol = Index(s.name);
-        image->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/symbol%1.png").arg(symbol)));
-        image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(symbol).arg(SymbolName(symbol)));
-        image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        legend_[static_cast<std::size_t>(symbol - 1)] = image;
-    }
-    const TPicture check = TPicture::fromResourceForScreens(QStringLiteral(":/checkmark.png"));
-    for (const FieldPlace& h : kMarks) {
-        auto* image = new TImage(panel2);
-        image->setObjectName(QString::fromLatin1(h.name));
-        image->move(h.left, h.top);
-        image->setAutoSize(true);
-        image->setTransparent(true);
-        image->setPicture(check);
-        const int symbol = Index(h.name);
-        image->setAccessibleName(QStringLiteral("Haken: %1 erledigt").arg(SymbolName(symbol)));
-        image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        image->setVisible(false);
-        marks_[static_cast<std::size_t>(symbol - 1)] = image;
-        images_.insert(image->objectName(), image);
-    }
+    createLegend(panel2);
 
     auto* panel3 = new TPanel(panel1);
     panel3->setObjectName(QStringLiteral("Panel3"));
@@ -209,40 +177,119 @@ void TForm1::createControls()
     panel3->setBevelOuter(TPanel::Bevel::None);
     panel3->setBevelInner(TPanel::Bevel::Lowered);
     panel3->setBevelWidth(2);
-
-    const QFont caption = MsSansSerif(11, true);
-    const QFont counter = MsSansSerif(19, true);
-    auto captionLabel = [&](const char* name, int top, const QString& text) {
-        QLabel* l = MakeLabel(panel3, name, QRect(8, top, 0, 0), text, caption, kRed, LabelGround::Black);
-        l->adjustSize();
-        return l;
-    };
-    auto counterLabel = [&](const char* name, int top, const QString& description) {
-        QLabel* l = MakeLabel(panel3, name, QRect(8, top, 121, 24), QStringLiteral("0"), counter,
-                              kYellow, LabelGround::Black, Qt::AlignRight);
-        l->setAccessibleDescription(description);
-        labels_.insert(l->objectName(), l);
-        return l;
-    };
-    captionLabel("Label2", 8, QStringLiteral("Züge:"));
-    counterLabel("lzuege", 24, QStringLiteral("Züge"));
-    counterLabel("lpunkte", 72, QStringLiteral("Punkte"));
-    captionLabel("Label5", 56, QStringLiteral("Punkte:"));
-    counterLabel("lleben", 120, QStringLiteral("Leben"));
-    captionLabel("Label7", 104, QStringLiteral("Leben:"));
-    QLabel* lstat = MakeLabel(panel3, "lstat", QRect(2, 149, 163, 24), QString(),
-                              MsSansSerif(16, true), kLime, LabelGround::Black, Qt::AlignHCenter);
-    lstat->setAccessibleDescription(QStringLiteral("Statuszeile"));
-    labels_.insert(lstat->objectName(), lstat);
-    for (QLabel* l : {labels_.value("lzuege"), labels_.value("lpunkte"), labels_.value("lleben")})
-        l->setAccessibleName(l->accessibleDescription() + QStringLiteral(": ") + l->text());
+    createCounters(panel3);
 }
 
-QAction* TForm1::addItem(QMenu* menu, const char* name, const QString& caption)
+// The board picture, the sixteen fields, the credit line and the centre.
+void TForm1::createBoard()
+{
+    board_ = new TImage(client_);
+    board_->setObjectName(QStringLiteral("Image1"));
+    board_->move(0, 0);
+    board_->setAutoSize(true);
+    board_->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/board.png")));
+
+    for (const FieldPlace& f : kFieldPlaces) {
+        auto* image = new TImage(client_);
+        image->setObjectName(Name(FieldName(f.field)));
+        image->setGeometry(f.left, f.top, 50, 50);
+        image->setTransparent(true);
+        image->setTag(f.field.tag());
+        image->setAccessibleName(FieldAccessibleName(f.field.ring, f.field.position, 0));
+        connect(image, &TImage::clicked, this, [this, field = f.field] { f18Click(field); });
+        fields_[f.field.index()] = image;
+    }
+
+    MakeLabel(client_, "Label1", QRect(0, 504, 162, 16), QStringLiteral("© 2026 Rondelix-Team"),
+              Arial(13, true), kWhite, LabelGround::Parent);
+
+    istage_ = new TImage(client_);
+    istage_->setObjectName(Name(kTargetName));
+    istage_->setGeometry(245, 251, 50, 50);
+    istage_->setTransparent(true);
+    istage_->setAccessibleName(QStringLiteral("Zielsymbol: leer"));
+
+    // Every text a click can give these images, made once here: a click
+    // allocates as little as the controls let it.
+    for (const FieldPlace& f : kFieldPlaces) {
+        for (int symbol = 1; symbol <= kSymbols; ++symbol)
+            fieldNames_[f.field.index()][static_cast<std::size_t>(symbol)] =
+                FieldAccessibleName(f.field.ring, f.field.position, symbol);
+    }
+    for (int symbol = 1; symbol <= kSymbols; ++symbol)
+        targetNames_[static_cast<std::size_t>(symbol)] = QStringLiteral("Zielsymbol: ") + SymbolName(symbol);
+    for (std::size_t cue = 0; cue < cueNames_.size(); ++cue)
+        cueNames_[cue] = Name(CueName(static_cast<Cue>(cue)));
+}
+
+// The eight symbols and their check marks.
+void TForm1::createLegend(QWidget* panel)
+{
+    for (const SymbolPlace& s : kLegendPlaces) {
+        auto* image = new TImage(panel);
+        image->setObjectName(QStringLiteral("s%1").arg(s.symbol));
+        image->move(s.left, s.top);
+        image->setAutoSize(true);
+        image->setTransparent(true);
+        image->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/symbol%1.png").arg(s.symbol)));
+        image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(s.symbol).arg(SymbolName(s.symbol)));
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        legend_[At(s.symbol)] = image;
+    }
+    const TPicture check = TPicture::fromResourceForScreens(QStringLiteral(":/checkmark.png"));
+    for (const SymbolPlace& h : kMarkPlaces) {
+        auto* image = new TImage(panel);
+        image->setObjectName(Name(MarkName(h.symbol)));
+        image->move(h.left, h.top);
+        image->setAutoSize(true);
+        image->setTransparent(true);
+        image->setPicture(check);
+        image->setAccessibleName(QStringLiteral("Haken: %1 erledigt").arg(SymbolName(h.symbol)));
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->setVisible(false);
+        marks_[At(h.symbol)] = image;
+    }
+}
+
+// The captions, the three counters and the status line.
+void TForm1::createCounters(QWidget* panel)
+{
+    const QFont caption = MsSansSerif(11, true);
+    const QFont counter = MsSansSerif(19, true);
+    for (const PanelText& t : kPanelTexts) {
+        const QString text = QString::fromUtf8(t.text);
+        if (t.caption) {
+            MakeLabel(panel, t.caption, QRect(8, t.top, 0, 0), text, caption, kRed, LabelGround::Black)->adjustSize();
+            continue;
+        }
+        QLabel* l = MakeLabel(panel, LabelName(t.counter), QRect(8, t.top, 121, 24), QStringLiteral("0"), counter,
+                              kYellow, LabelGround::Black, Qt::AlignRight);
+        l->setAccessibleDescription(text);
+        l->setAccessibleName(text + QStringLiteral(": ") + l->text());
+        labels_[static_cast<std::size_t>(t.counter)] = l;
+    }
+    QLabel* lstat = MakeLabel(panel, LabelName(LabelId::lstat), QRect(2, 149, 163, 24), QString(),
+                              MsSansSerif(16, true), kLime, LabelGround::Black, Qt::AlignHCenter);
+    lstat->setAccessibleDescription(QStringLiteral("Statuszeile"));
+    labels_[static_cast<std::size_t>(LabelId::lstat)] = lstat;
+}
+
+QAction* TForm1::addItem(QMenu* menu, MenuItem item, const QString& caption)
 {
     auto* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    actions_.insert(a->objectName(), a);
+    a->setObjectName(Name(MenuItemName(item)));
+    actions_[static_cast<std::size_t>(item)] = a;
+    connect(a, &QAction::triggered, this, [this, item] { menuItemTriggered(item); });
+    return a;
+}
+
+QAction* TForm1::addCheckableItem(QMenu* menu, MenuItem item, const QString& caption, QActionGroup* group)
+{
+    QAction* a = addItem(menu, item, caption);
+    a->setCheckable(true);
+    if (group)
+        group->addAction(a);
+    checkable_[static_cast<std::size_t>(item)] = true;
     return a;
 }
 
@@ -254,13 +301,10 @@ void TForm1::createMenu()
     QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
     spiel->setObjectName(QStringLiteral("Spiel1"));
     spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
-    connect(addItem(spiel, "Neu1", QStringLiteral("&Neu")), &QAction::triggered, this,
-            [this] { Neu1Click(); });
-    connect(addItem(spiel, "Highscoreanzeigen1", QStringLiteral("&Highscore anzeigen")),
-            &QAction::triggered, this, [this] { Highscoreanzeigen1Click(); });
+    addItem(spiel, MenuItem::Neu1, QStringLiteral("&Neu"));
+    addItem(spiel, MenuItem::Highscoreanzeigen1, QStringLiteral("&Highscore anzeigen"));
     spiel->addSeparator()->setObjectName(QStringLiteral("N1"));
-    connect(addItem(spiel, "Beenden1", QStringLiteral("&Beenden")), &QAction::triggered, this,
-            [this] { Beenden1Click(); });
+    addItem(spiel, MenuItem::Beenden1, QStringLiteral("&Beenden"));
 
     QMenu* optionen = bar->addMenu(QStringLiteral("&Optionen"));
     optionen->setObjectName(QStringLiteral("Optionen1"));
@@ -271,56 +315,35 @@ void TForm1::createMenu()
     grad->menuAction()->setObjectName(QStringLiteral("Schwierigkeitsgrad1"));
     auto* difficulty = new QActionGroup(this);
     difficulty->setObjectName(QStringLiteral("Schwierigkeitsgrad"));
-    const struct {
-        const char* name;
-        const char* caption;
-        int tag;
-    } levels[] = {{"Leicht1", "&Leicht", 50}, {"Mittel1", "&Mittel", 35}, {"Schwer1", "&Schwer", 20}};
-    for (const auto& level : levels) {
-        QAction* a = addItem(grad, level.name, QString::fromUtf8(level.caption));
-        a->setCheckable(true);
-        a->setProperty("Tag", level.tag);
-        difficulty->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] { menuItemTriggered(a); });
-    }
+    addCheckableItem(grad, MenuItem::Leicht1, QStringLiteral("&Leicht"), difficulty);
+    addCheckableItem(grad, MenuItem::Mittel1, QStringLiteral("&Mittel"), difficulty);
+    addCheckableItem(grad, MenuItem::Schwer1, QStringLiteral("&Schwer"), difficulty);
 
     QMenu* modus = optionen->addMenu(QStringLiteral("Spiel&modus"));
     modus->setObjectName(QStringLiteral("Spielmodus1"));
     modus->menuAction()->setObjectName(QStringLiteral("Spielmodus1"));
     auto* mode = new QActionGroup(this);
     mode->setObjectName(QStringLiteral("Spielmodus"));
-    for (const auto& [name, caption] : {std::pair{"Normal1", "&Normal"}, std::pair{"Verschrft1", "&Verschärft"}}) {
-        QAction* a = addItem(modus, name, QString::fromUtf8(caption));
-        a->setCheckable(true);
-        mode->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] { menuItemTriggered(a); });
-    }
+    addCheckableItem(modus, MenuItem::Normal1, QStringLiteral("&Normal"), mode);
+    addCheckableItem(modus, MenuItem::Verschrft1, QStringLiteral("&Verschärft"), mode);
     optionen->addSeparator()->setObjectName(QStringLiteral("N3"));
-    QAction* sound = addItem(optionen, "Soundeffekte1", QStringLiteral("&Soundeffekte"));
-    sound->setCheckable(true);
-    connect(sound, &QAction::triggered, this, [this, sound] { menuItemTriggered(sound); });
+    addCheckableItem(optionen, MenuItem::Soundeffekte1, QStringLiteral("&Soundeffekte"), nullptr);
 
     QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     hilfe->setObjectName(QStringLiteral("Hilfe1"));
     hilfe->menuAction()->setObjectName(QStringLiteral("Hilfe1"));
-    QAction* help = addItem(hilfe, "Hilfe2", QStringLiteral("&Hilfe"));
+    QAction* help = addItem(hilfe, MenuItem::Hilfe2, QStringLiteral("&Hilfe"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] { Hilfe2Click(); });
     hilfe->addSeparator()->setObjectName(QStringLiteral("N4"));
-    QAction* info = addItem(hilfe, "Programminfo1", QStringLiteral("&Programminfo"));
+    QAction* info = addItem(hilfe, MenuItem::Programminfo1, QStringLiteral("&Programminfo"));
     info->setShortcut(QKeySequence(Qt::Key_F2));
     info->setShortcutContext(Qt::WindowShortcut);
-    connect(info, &QAction::triggered, this, [this] { Programminfo1Click(); });
 
     // The marks at every start: "&Leicht", "&Normal" and sound on.
-    for (QAction* a : actions_) {
-        if (a->isCheckable())
-            checked_.insert(a, false);
-    }
-    CheckMenuItem("Leicht1");
-    CheckMenuItem("Normal1");
-    checked_[sound] = true;
+    CheckMenuItem(MenuItem::Leicht1);
+    CheckMenuItem(MenuItem::Normal1);
+    checked_[static_cast<std::size_t>(MenuItem::Soundeffekte1)] = true;
     restoreMarks();
 }
 
@@ -328,35 +351,34 @@ void TForm1::createMenu()
 // others) before it reports the click. The marks belong to the handlers, so
 // they are put back first: a question answered No then leaves them as they
 // were, and the handlers move them as the rules say.
-void TForm1::menuItemTriggered(QAction* a)
+void TForm1::menuItemTriggered(MenuItem item)
 {
     restoreMarks();
-    const QString name = a->objectName();
-    if (name == QLatin1String("Soundeffekte1"))
-        Soundeffekte1Click();
-    else if (name == QLatin1String("Normal1") || name == QLatin1String("Verschrft1"))
-        Normal1Click(a);
-    else
-        Leicht1Click(a);
+    switch (item) {
+    case MenuItem::Neu1: Neu1Click(); return;
+    case MenuItem::Highscoreanzeigen1: Highscoreanzeigen1Click(); return;
+    case MenuItem::Beenden1: Beenden1Click(); return;
+    case MenuItem::Leicht1:
+    case MenuItem::Mittel1:
+    case MenuItem::Schwer1: Leicht1Click(item); return;
+    case MenuItem::Normal1:
+    case MenuItem::Verschrft1: Normal1Click(item); return;
+    case MenuItem::Soundeffekte1: Soundeffekte1Click(); return;
+    case MenuItem::Hilfe2: Hilfe2Click(); return;
+    case MenuItem::Programminfo1: Programminfo1Click(); return;
+    }
 }
 
 void TForm1::restoreMarks()
 {
     // Marked items first: in a radio group that takes the mark from the
     // others, then the unmarked ones lose any mark left over.
-    for (auto it = checked_.cbegin(); it != checked_.cend(); ++it) {
-        if (it.value())
-            it.key()->setChecked(true);
+    for (bool marked : {true, false}) {
+        for (std::size_t i = 0; i < actions_.size(); ++i) {
+            if (checkable_[i] && checked_[i] == marked)
+                actions_[i]->setChecked(marked);
+        }
     }
-    for (auto it = checked_.cbegin(); it != checked_.cend(); ++it) {
-        if (!it.value())
-            it.key()->setChecked(false);
-    }
-}
-
-QAction* TForm1::action(std::string_view name) const
-{
-    return actions_.value(FromUtf8(name));
 }
 
 // ---------------------------------------------------------------------------
@@ -449,18 +471,15 @@ void TForm1::Highscoreanzeigen1Click()
 
 void TForm1::Beenden1Click() { close(); }
 
-void TForm1::Leicht1Click(QAction* sender)
-{
-    engine_.Leicht1Click(sender->objectName().toStdString(), sender->property("Tag").toInt());
-}
+void TForm1::Leicht1Click(MenuItem sender) { engine_.Leicht1Click(sender); }
 
-void TForm1::Normal1Click(QAction* sender) { engine_.Normal1Click(sender->objectName().toStdString()); }
+void TForm1::Normal1Click(MenuItem sender) { engine_.Normal1Click(sender); }
 
 void TForm1::Soundeffekte1Click()
 {
-    QAction* sound = actions_.value(QStringLiteral("Soundeffekte1"));
-    checked_[sound] = !checked_.value(sound);
-    sound->setChecked(checked_.value(sound));
+    const auto sound = static_cast<std::size_t>(MenuItem::Soundeffekte1);
+    checked_[sound] = !checked_[sound];
+    actions_[sound]->setChecked(checked_[sound]);
 }
 
 void TForm1::Hilfe2Click()
@@ -477,40 +496,42 @@ void TForm1::Programminfo1Click()
     ReturnFocus(this);
 }
 
-void TForm1::f18Click(TImage* sender) { engine_.f18Click(sender->Tag()); }
+void TForm1::f18Click(FieldId field) { engine_.f18Click(field); }
 
 // ---------------------------------------------------------------------------
 // What the engine needs of the window
 
-void TForm1::SetImageSymbol(std::string_view name, int symbol)
+void TForm1::SetImageSymbol(FieldId field, int symbol)
 {
-    const QString key = FromUtf8(name);
-    TImage* image = images_.value(key);
-    if (!image || symbol < 1 || symbol > 8)
+    if (!field.valid() || symbol < 1 || symbol > kSymbols)
         return;
-    image->setPicture(legend_[static_cast<std::size_t>(symbol - 1)]->Picture());
-    shown_.insert(key, symbol);
-    if (image == istage_)
-        image->setAccessibleName(QStringLiteral("Zielsymbol: ") + SymbolName(symbol));
-    else
-        image->setAccessibleName(FieldAccessibleName(image->Tag() / 10, image->Tag() % 10, symbol));
+    TImage* image = fields_[field.index()];
+    image->setPicture(legend_[At(symbol)]->Picture());
+    shown_[field.index()] = symbol;
+    image->setAccessibleName(fieldNames_[field.index()][static_cast<std::size_t>(symbol)]);
 }
 
-int TForm1::shownSymbol(const QString& image) const { return shown_.value(image, 0); }
-
-void TForm1::SetImageVisible(std::string_view name, bool visible)
+void TForm1::SetTargetSymbol(int symbol)
 {
-    if (TImage* image = images_.value(FromUtf8(name)))
-        image->setVisible(visible);
+    if (symbol < 1 || symbol > kSymbols)
+        return;
+    istage_->setPicture(legend_[At(symbol)]->Picture());
+    istage_->setAccessibleName(targetNames_[static_cast<std::size_t>(symbol)]);
 }
 
-void TForm1::SetLabelText(std::string_view name, std::string_view text)
+int TForm1::shownSymbol(FieldId field) const { return field.valid() ? shown_[field.index()] : 0; }
+
+void TForm1::SetMarkVisible(int symbol, bool visible)
 {
-    QLabel* label = labels_.value(FromUtf8(name));
-    if (!label)
-        return;
+    if (symbol >= 1 && symbol <= kSymbols)
+        marks_[At(symbol)]->setVisible(visible);
+}
+
+void TForm1::SetLabelText(LabelId id, std::string_view text)
+{
+    QLabel* label = labels_[static_cast<std::size_t>(id)];
     label->setText(FromUtf8(text));
-    if (label->objectName() != QLatin1String("lstat"))
+    if (id != LabelId::lstat)
         label->setAccessibleName(label->accessibleDescription() + QStringLiteral(": ") + label->text());
 }
 
@@ -528,14 +549,14 @@ void TForm1::SetCursor(Cursor cursor)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TForm1::PlayWave(std::string_view name)
+void TForm1::PlayWave(Cue cue)
 {
-    if (!IsMenuItemChecked("Soundeffekte1"))
+    if (!IsMenuItemChecked(MenuItem::Soundeffekte1))
         return;
-    const QString cue = FromUtf8(name);
-    emit cueRequested(cue);
+    const QString& name = cueNames_[static_cast<std::size_t>(cue)];
+    emit cueRequested(name);
     if (cues_)
-        cues_->play(cue);
+        cues_->play(name);
 }
 
 bool TForm1::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
@@ -543,24 +564,22 @@ bool TForm1::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
     return ShowMessageBox(this, kind, FromUtf8(text), buttons);
 }
 
-void TForm1::CheckMenuItem(std::string_view name)
+void TForm1::CheckMenuItem(MenuItem item)
 {
-    QAction* a = action(name);
-    if (!a || !checked_.contains(a))
+    const auto i = static_cast<std::size_t>(item);
+    if (!checkable_[i])
         return;
-    if (QActionGroup* group = a->actionGroup()) {
-        for (QAction* other : group->actions())
-            checked_[other] = false;
+    if (QActionGroup* group = actions_[i]->actionGroup()) {
+        for (std::size_t other = 0; other < actions_.size(); ++other) {
+            if (actions_[other]->actionGroup() == group)
+                checked_[other] = false;
+        }
     }
-    checked_[a] = true;
+    checked_[i] = true;
     restoreMarks();
 }
 
-bool TForm1::IsMenuItemChecked(std::string_view name) const
-{
-    QAction* a = action(name);
-    return a && checked_.value(a);
-}
+bool TForm1::IsMenuItemChecked(MenuItem item) const { return checked_[static_cast<std::size_t>(item)]; }
 
 void TForm1::Checkscore(std::int32_t punkte) { rondelix::Checkscore(punkte, highscores_, dialogs_); }
 

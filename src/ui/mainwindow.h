@@ -12,7 +12,6 @@
 #include "dialogs.h"
 #include "highscore.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
@@ -63,28 +62,29 @@ public:
     void Neu1Click();
     void Highscoreanzeigen1Click();
     void Beenden1Click();
-    void Leicht1Click(QAction* sender);
-    void Normal1Click(QAction* sender);
+    void Leicht1Click(MenuItem sender);
+    void Normal1Click(MenuItem sender);
     void Soundeffekte1Click();
     void Hilfe2Click();
     void Programminfo1Click();
-    void f18Click(TImage* sender);
+    void f18Click(FieldId field);
 
     // WindowOps
-    void SetImageSymbol(std::string_view image, int symbol) override;
-    void SetImageVisible(std::string_view image, bool visible) override;
-    void SetLabelText(std::string_view label, std::string_view text) override;
+    void SetImageSymbol(FieldId field, int symbol) override;
+    void SetTargetSymbol(int symbol) override;
+    void SetMarkVisible(int symbol, bool visible) override;
+    void SetLabelText(LabelId label, std::string_view text) override;
     void SetCursor(Cursor cursor) override;
-    void PlayWave(std::string_view name) override;
+    void PlayWave(Cue cue) override;
     bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) override;
-    void CheckMenuItem(std::string_view item) override;
-    bool IsMenuItemChecked(std::string_view item) const override;
+    void CheckMenuItem(MenuItem item) override;
+    bool IsMenuItemChecked(MenuItem item) const override;
 
     // ScoreSink
     void Checkscore(std::int32_t punkte) override;
 
-    // The symbol a field or the centre shows (0 before the first deal).
-    int shownSymbol(const QString& image) const;
+    // The symbol a field shows (0 before the first deal).
+    int shownSymbol(FieldId field) const;
     CuePlayer* cuePlayer() const { return cues_; }
     HelpViewer* helpViewer() const { return help_.get(); }
 
@@ -103,11 +103,14 @@ private:
     void FormCreate();
     void FormClose(QCloseEvent* event);
     void createControls();
+    void createBoard();
+    void createLegend(QWidget* panel);
+    void createCounters(QWidget* panel);
     void createMenu();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
-    void menuItemTriggered(QAction* action);
+    QAction* addItem(QMenu* menu, MenuItem item, const QString& caption);
+    QAction* addCheckableItem(QMenu* menu, MenuItem item, const QString& caption, QActionGroup* group);
+    void menuItemTriggered(MenuItem item);
     void restoreMarks();
-    QAction* action(std::string_view name) const;
 
     Engine engine_;
     HighscoreTable highscores_;
@@ -121,15 +124,20 @@ private:
     QWidget* client_ = nullptr;
     TImage* board_ = nullptr;
     TImage* istage_ = nullptr;
-    std::array<TImage*, 16> fields_{};  // f11..f18, f21..f28
-    std::array<TImage*, 8> legend_{};   // s1..s8
-    std::array<TImage*, 8> marks_{};    // h1..h8
-    QHash<QString, TImage*> images_;
-    QHash<QString, int> shown_;
-    QHash<QString, QLabel*> labels_;
-    QHash<QString, QAction*> actions_;
+    std::array<TImage*, kFields> fields_{};   // by FieldId::index()
+    std::array<int, kFields> shown_{};        // the symbol each field shows
+    std::array<TImage*, kSymbols> legend_{};  // s1..s8
+    std::array<TImage*, kSymbols> marks_{};   // h1..h8
+    std::array<QLabel*, kLabels> labels_{};   // by LabelId
+    // The accessible names of the fields and the centre by symbol shown,
+    // and the cues' names.
+    std::array<std::array<QString, kSymbols + 1>, kFields> fieldNames_;
+    std::array<QString, kSymbols + 1> targetNames_;
+    std::array<QString, kCues> cueNames_;
+    std::array<QAction*, kMenuItems> actions_{};
+    std::array<bool, kMenuItems> checkable_{};
     // The marks as the handlers set them; a click never moves them.
-    QHash<QAction*, bool> checked_;
+    std::array<bool, kMenuItems> checked_{};
 };
 
 }  // namespace rondelix

@@ -49,6 +49,17 @@ Board MatchedBoard(std::initializer_list<int> matched)
     return Board{"12345678", storage.insert(r2).first->c_str()};
 }
 
+MenuItem ItemNamed(const QString& name)
+{
+    for (int i = 0; i < kMenuItems; ++i) {
+        const auto item = static_cast<MenuItem>(i);
+        const std::string_view spelled = MenuItemName(item);
+        if (QLatin1String(spelled.data(), static_cast<qsizetype>(spelled.size())) == name)
+            return item;
+    }
+    qFatal("no menu item %s", qPrintable(name));
+}
+
 QString StateText(const GameState& s)
 {
     QString done;
@@ -95,13 +106,11 @@ int ScriptedRandom::Next()
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kFields = {"f11", "f12", "f13", "f14", "f15", "f16",
-                                                      "f17", "f18", "f21", "f22", "f23", "f24",
-                                                      "f25", "f26", "f27", "f28"};
-constexpr std::array<std::string_view, 8> kMarks = {"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};
-constexpr std::array<std::string_view, 4> kLabels = {"lzuege", "lpunkte", "lleben", "lstat"};
-constexpr std::array<std::string_view, 5> kMenu = {"Leicht1", "Mittel1", "Schwer1", "Normal1",
-                                                   "Verschrft1"};
+// The engine's two radio groups, in the order of menu_.
+constexpr std::array<MenuItem, 5> kMenu = {MenuItem::Leicht1, MenuItem::Mittel1, MenuItem::Schwer1,
+                                           MenuItem::Normal1, MenuItem::Verschrft1};
+constexpr std::array<LabelId, kLabels> kLabelIds = {LabelId::lzuege, LabelId::lpunkte, LabelId::lleben,
+                                                    LabelId::lstat};
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -157,8 +166,8 @@ int FakeWindow::ImageIndex(std::string_view name)
 
 int FakeWindow::LabelIndex(std::string_view name)
 {
-    for (std::size_t i = 0; i < kLabels.size(); ++i) {
-        if (kLabels[i] == name)
+    for (std::size_t i = 0; i < kLabelIds.size(); ++i) {
+        if (LabelName(kLabelIds[i]) == name)
             return static_cast<int>(i);
     }
     return -1;
@@ -167,7 +176,7 @@ int FakeWindow::LabelIndex(std::string_view name)
 int FakeWindow::MenuIndex(std::string_view name)
 {
     for (std::size_t i = 0; i < kMenu.size(); ++i) {
-        if (kMenu[i] == name)
+        if (MenuItemName(kMenu[i]) == name)
             return static_cast<int>(i);
     }
     return -1;
@@ -180,43 +189,49 @@ void FakeWindow::Record(const QString& event) const
         log.append(event);
 }
 
-void FakeWindow::SetImageSymbol(std::string_view image, int symbol)
+void FakeWindow::SetImageSymbol(FieldId field, int symbol)
 {
     ++calls;
+    const QString name = field.valid() ? Q(FieldName(field)) : QStringLiteral("field %1/%2").arg(field.ring).arg(field.position);
     if (logging)
-        log.append(QStringLiteral("image %1 %2").arg(Q(image)).arg(symbol));
-    const int i = ImageIndex(image);
-    // The engine only ever draws on the board: the centre and the fields.
-    if (i < 0 || i > 16)
-        violations.append(QStringLiteral("picture on %1").arg(Q(image)));
+        log.append(QStringLiteral("image %1 %2").arg(name).arg(symbol));
+    if (!field.valid())
+        violations.append(QStringLiteral("picture on %1").arg(name));
     else if (symbol < 1 || symbol > kSymbols)
-        violations.append(QStringLiteral("symbol %1 on %2").arg(symbol).arg(Q(image)));
+        violations.append(QStringLiteral("symbol %1 on %2").arg(symbol).arg(name));
     else
-        pictures_[static_cast<std::size_t>(i)] = symbol;
+        pictures_[1 + field.index()] = symbol;
 }
 
-void FakeWindow::SetImageVisible(std::string_view image, bool visible)
+void FakeWindow::SetTargetSymbol(int symbol)
 {
     ++calls;
     if (logging)
-        log.append(QStringLiteral("visible %1 %2").arg(Q(image), visible ? "true" : "false"));
-    const int i = ImageIndex(image);
-    if (i < 25)
-        violations.append(QStringLiteral("visibility of %1").arg(Q(image)));
+        log.append(QStringLiteral("image %1 %2").arg(Q(kTargetName)).arg(symbol));
+    if (symbol < 1 || symbol > kSymbols)
+        violations.append(QStringLiteral("symbol %1 on %2").arg(symbol).arg(Q(kTargetName)));
     else
-        visible_[static_cast<std::size_t>(i)] = visible;
+        pictures_[0] = symbol;
 }
 
-void FakeWindow::SetLabelText(std::string_view label, std::string_view text)
+void FakeWindow::SetMarkVisible(int symbol, bool visible)
+{
+    ++calls;
+    const QString name = symbol >= 1 && symbol <= kSymbols ? Q(MarkName(symbol)) : QStringLiteral("mark %1").arg(symbol);
+    if (logging)
+        log.append(QStringLiteral("visible %1 %2").arg(name, visible ? "true" : "false"));
+    if (symbol < 1 || symbol > kSymbols)
+        violations.append(QStringLiteral("visibility of %1").arg(name));
+    else
+        visible_[static_cast<std::size_t>(24 + symbol)] = visible;
+}
+
+void FakeWindow::SetLabelText(LabelId label, std::string_view text)
 {
     ++calls;
     if (logging)
-        log.append(QStringLiteral("label %1 %2").arg(Q(label), Q(text)));
-    const int i = LabelIndex(label);
-    if (i < 0)
-        violations.append(QStringLiteral("label %1").arg(Q(label)));
-    else
-        labels_[static_cast<std::size_t>(i)].assign(text);
+        log.append(QStringLiteral("label %1 %2").arg(Q(LabelName(label)), Q(text)));
+    labels_[static_cast<std::size_t>(label)].assign(text);
 }
 
 void FakeWindow::SetCursor(Cursor cursor)
@@ -230,15 +245,11 @@ void FakeWindow::SetCursor(Cursor cursor)
     cursor_ = cursor;
 }
 
-void FakeWindow::PlayWave(std::string_view name)
+void FakeWindow::PlayWave(Cue cue)
 {
     ++calls;
     if (logging)
-        log.append(QStringLiteral("wave %1").arg(Q(name)));
-    static constexpr std::array<std::string_view, 6> cues = {"Auswahl", "Fehler", "Setzen",
-                                                             "Sieg",    "Runde",  "Spiel"};
-    if (std::find(cues.begin(), cues.end(), name) == cues.end())
-        violations.append(QStringLiteral("cue %1").arg(Q(name)));
+        log.append(QStringLiteral("wave %1").arg(Q(CueName(cue))));
 }
 
 bool FakeWindow::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
@@ -263,14 +274,15 @@ bool FakeWindow::MessageBox(BoxKind kind, std::string_view text, BoxButtons butt
     return yes;
 }
 
-void FakeWindow::CheckMenuItem(std::string_view item)
+void FakeWindow::CheckMenuItem(MenuItem item)
 {
     ++calls;
+    const std::string_view name = MenuItemName(item);
     if (logging)
-        log.append(QStringLiteral("check %1").arg(Q(item)));
-    const int i = MenuIndex(item);
+        log.append(QStringLiteral("check %1").arg(Q(name)));
+    const int i = MenuIndex(name);
     if (i < 0) {
-        violations.append(QStringLiteral("menu item %1").arg(Q(item)));
+        violations.append(QStringLiteral("menu item %1").arg(Q(name)));
         return;
     }
     const int first = i < 3 ? 0 : 3;
@@ -279,14 +291,15 @@ void FakeWindow::CheckMenuItem(std::string_view item)
         menu_[static_cast<std::size_t>(k)] = k == i;
 }
 
-bool FakeWindow::IsMenuItemChecked(std::string_view item) const
+bool FakeWindow::IsMenuItemChecked(MenuItem item) const
 {
     ++calls;
+    const std::string_view name = MenuItemName(item);
     if (logging)
-        log.append(QStringLiteral("query %1").arg(Q(item)));
-    const int i = MenuIndex(item);
+        log.append(QStringLiteral("query %1").arg(Q(name)));
+    const int i = MenuIndex(name);
     if (i < 0) {
-        violations.append(QStringLiteral("menu query %1").arg(Q(item)));
+        violations.append(QStringLiteral("menu query %1").arg(Q(name)));
         return false;
     }
     return menu_[static_cast<std::size_t>(i)];
@@ -341,11 +354,11 @@ QString FakeWindow::DisplayText() const
                          .arg(pictures_[static_cast<std::size_t>(i)])
                          .arg(visible_[static_cast<std::size_t>(i)]));
     }
-    for (std::size_t i = 0; i < kLabels.size(); ++i)
-        lines.append(QStringLiteral("%1=%2").arg(Q(kLabels[i]), Q(labels_[i])));
+    for (std::size_t i = 0; i < kLabelIds.size(); ++i)
+        lines.append(QStringLiteral("%1=%2").arg(Q(LabelName(kLabelIds[i])), Q(labels_[i])));
     lines.append(QStringLiteral("cursor=%1").arg(static_cast<int>(cursor_)));
     for (std::size_t i = 0; i < kMenu.size(); ++i)
-        lines.append(QStringLiteral("%1 checked=%2").arg(Q(kMenu[i])).arg(menu_[i]));
+        lines.append(QStringLiteral("%1 checked=%2").arg(Q(MenuItemName(kMenu[i]))).arg(menu_[i]));
     return lines.join(u'\n');
 }
 
@@ -389,10 +402,10 @@ void Table::Force(int stage, int zuege, int leben, int punkte)
     s().zuege = zuege;
     s().leben = leben;
     s().punkte = punkte;
-    window.SetImageSymbol("istage", stage);
-    window.SetLabelText("lzuege", std::to_string(zuege));
-    window.SetLabelText("lleben", std::to_string(leben));
-    window.SetLabelText("lpunkte", std::to_string(punkte));
+    window.SetTargetSymbol(stage);
+    window.SetLabelText(LabelId::lzuege, std::to_string(zuege));
+    window.SetLabelText(LabelId::lleben, std::to_string(leben));
+    window.SetLabelText(LabelId::lpunkte, std::to_string(punkte));
     window.ClearLog();
 }
 
@@ -411,7 +424,7 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
                 return QStringLiteral("ring%1 is no permutation: %2").arg(ring).arg(RingText(r));
             if (!dealt && r[p] != 0)
                 return QStringLiteral("ring%1 partly dealt: %2").arg(ring).arg(RingText(r));
-            const std::string_view field = kFields[static_cast<std::size_t>((ring - 1) * 8 + p - 1)];
+            const std::string_view field = FieldName({ring, p});
             if (w.Picture(field) != expected)
                 return QStringLiteral("%1 shows %2, ring holds %3")
                     .arg(Q(field)).arg(w.Picture(field)).arg(expected);
@@ -428,7 +441,7 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
             onSpoke = onSpoke || (s.ring1[p] == k && s.ring2[p] == k);
         if (s.done[k] != onSpoke)
             return QStringLiteral("done[%1] is %2 but the spoke says %3").arg(k).arg(s.done[k]).arg(onSpoke);
-        const std::string_view mark = kMarks[static_cast<std::size_t>(k - 1)];
+        const std::string_view mark = MarkName(k);
         if (w.Shown(mark) != s.done[k])
             return QStringLiteral("check mark %1 is %2").arg(k).arg(w.Shown(mark) ? "shown" : "hidden");
     }

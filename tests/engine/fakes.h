@@ -41,6 +41,10 @@ inline const Board kNext{"87654321", "12345678"};
 // mismatches every other symbol (never exactly seven matched).
 Board MatchedBoard(std::initializer_list<int> matched);
 
+// The menu item of that name ("Leicht1", ...), for tables of cases that
+// name their items; an unknown name fails the test that gave it.
+MenuItem ItemNamed(const QString& name);
+
 // Every field of the game state, one line, for comparisons that print well.
 QString StateText(const GameState& s);
 
@@ -70,19 +74,22 @@ private:
 // The window as the engine sees it: every call is appended to one event log
 // (when `logging` is on) and applied to a model of the controls, which the
 // tests read back. Calls the real window could never receive from a sound
-// engine (unknown names, symbols outside 1..8) are collected as violations.
+// engine (fields off the board, symbols outside 1..8, menu items outside the
+// engine's two radio groups) are collected as violations. The log and the
+// read-back speak the controls' names ("image f13 2", Picture("f13")).
 class FakeWindow final : public WindowOps {
 public:
     FakeWindow();
 
-    void SetImageSymbol(std::string_view image, int symbol) override;
-    void SetImageVisible(std::string_view image, bool visible) override;
-    void SetLabelText(std::string_view label, std::string_view text) override;
+    void SetImageSymbol(FieldId field, int symbol) override;
+    void SetTargetSymbol(int symbol) override;
+    void SetMarkVisible(int symbol, bool visible) override;
+    void SetLabelText(LabelId label, std::string_view text) override;
     void SetCursor(Cursor cursor) override;
-    void PlayWave(std::string_view name) override;
+    void PlayWave(Cue cue) override;
     bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) override;
-    void CheckMenuItem(std::string_view item) override;
-    bool IsMenuItemChecked(std::string_view item) const override;
+    void CheckMenuItem(MenuItem item) override;
+    bool IsMenuItemChecked(MenuItem item) const override;
 
     // Scripted answers to Yes/No boxes, used in order. A Yes/No box with no
     // answer left is a violation and counts as No.

@@ -95,7 +95,7 @@ void BoardTest::nextStage()
     QFETCH(bool, centreRedrawn);
     Table t;
     if (stricter)
-        t.window.CheckMenuItem("Verschrft1");
+        t.window.CheckMenuItem(MenuItem::Verschrft1);
     t.StartGame(kLoose);
     for (int k = 1; k <= 8; ++k)
         t.s().done[k] = done[k - 1] == '1';
@@ -126,7 +126,7 @@ void BoardTest::nextStageRunsRound()
     QFETCH(QList<int>, targets);
     Table t;
     if (stricter)
-        t.window.CheckMenuItem("Verschrft1");
+        t.window.CheckMenuItem(MenuItem::Verschrft1);
     t.StartGame(kLoose);
     t.s().done[2] = true;
     t.s().done[5] = true;
@@ -178,8 +178,8 @@ void BoardTest::checkMoves()
 void BoardTest::setPuzzleSequence()
 {
     Table t;
-    t.engine.Leicht1Click("Mittel1", 35);
-    t.window.SetLabelText("lstat", "Runde gewonnen!");
+    t.engine.Leicht1Click(MenuItem::Mittel1);
+    t.window.SetLabelText(LabelId::lstat, "Runde gewonnen!");
     t.Force(6, 12, 3, 4400);
     GameState before = t.s();
     t.random.PushDeal(kTwoMatched);
@@ -212,7 +212,7 @@ void BoardTest::setPuzzleEndsSelection()
     Table t;
     t.StartGame(kLoose);
     t.Force(4, 30, 5, 0);
-    t.engine.f18Click(14);
+    t.engine.f18Click(FieldId::FromTag(14));
     QVERIFY(t.s().selected);
     t.random.PushDeal(kNext);
     t.engine.SetPuzzle();
@@ -327,7 +327,7 @@ void BoardTest::roundStartsAtTargetOne()
     QFETCH(QString, r2);
     Table t;
     if (stricter)
-        t.engine.Normal1Click("Verschrft1");
+        t.engine.Normal1Click(MenuItem::Verschrft1);
     const QByteArray outer = r2.toLatin1();
     t.StartGame(kLoose);
     t.Force(6, 20, 5, 0);
@@ -337,7 +337,7 @@ void BoardTest::roundStartsAtTargetOne()
     QCOMPARE(t.window.Picture("istage"), 1);
     QCOMPARE(t.window.Events({"query"}), QStringList());
     // the piece of symbol 1 can be picked up at once, matched or not
-    t.engine.f18Click(11);
+    t.engine.f18Click(FieldId::FromTag(11));
     QVERIFY(t.s().selected);
     QCOMPARE(Inconsistency(t), QString());
 }

@@ -142,13 +142,13 @@ void MoveTest::outcome()
 
     Table t;
     if (stricter)
-        t.window.CheckMenuItem("Verschrft1");
+        t.window.CheckMenuItem(MenuItem::Verschrft1);
     const QByteArray b1 = r1.toLatin1(), b2 = r2.toLatin1();
     t.StartGame({b1.constData(), b2.constData()});
     t.random.PushDeal(kNext);
     t.Force(stage, zuege, leben, punkte);
     if (pick != 0) {
-        t.engine.f18Click(pick);
+        t.engine.f18Click(FieldId::FromTag(pick));
         QVERIFY2(t.s().selected, "the piece of the target could not be picked up");
         t.window.ClearLog();
     }
@@ -156,7 +156,7 @@ void MoveTest::outcome()
     const QString stateBefore = StateText(t.s());
     const QString displayBefore = t.window.DisplayText();
 
-    t.engine.f18Click(click);
+    t.engine.f18Click(FieldId::FromTag(click));
 
     QCOMPARE(t.window.Events(kOutcomeEvents), events);
     if (events.isEmpty()) {
@@ -196,11 +196,11 @@ void MoveTest::moveCallOrder()
     Table t;
     t.StartGame(kLoose);
     t.Force(3, 50, 5, 0);
-    t.engine.f18Click(13);
+    t.engine.f18Click(FieldId::FromTag(13));
     QCOMPARE(t.window.log, (QStringList{"wave Auswahl", "label lstat Gültige Auswahl", "cursor crHandPoint"}));
     t.window.ClearLog();
 
-    t.engine.f18Click(14);
+    t.engine.f18Click(FieldId::FromTag(14));
     const QStringList expected = {
         "image f14 3", "image f13 4", "wave Setzen", "label lstat Gültiger Zug.",
         // the marks after the swap: 4 now lies on the spoke of position 3
@@ -238,8 +238,8 @@ void MoveTest::moveSwapsOnlyTheTwoPieces()
     std::swap(expected[from], expected[to]);
     t.Force(t.RingOf(ring)[from], 50, 5, 0);
 
-    t.engine.f18Click(ring * 10 + from);
-    t.engine.f18Click(ring * 10 + to);
+    t.engine.f18Click(FieldId::FromTag(ring * 10 + from));
+    t.engine.f18Click(FieldId::FromTag(ring * 10 + to));
 
     QCOMPARE(RingText(t.RingOf(ring)), RingText(expected));
     QCOMPARE(RingText(ring == 1 ? t.s().ring2 : t.s().ring1), RingText(other));
@@ -265,8 +265,8 @@ void MoveTest::noGameMeansNoReaction()
     if (afterGame) {
         t.StartGame(kNearlyDone);
         t.Force(3, 1, 1, 0);
-        t.engine.f18Click(13);
-        t.engine.f18Click(14);
+        t.engine.f18Click(FieldId::FromTag(13));
+        t.engine.f18Click(FieldId::FromTag(14));
         QVERIFY(!t.s().playing);
         t.window.ClearLog();
     }
@@ -274,7 +274,7 @@ void MoveTest::noGameMeansNoReaction()
     const QString displayBefore = t.window.DisplayText();
     for (int ring = 1; ring <= 2; ++ring) {
         for (int p = 1; p <= 8; ++p)
-            t.engine.f18Click(ring * 10 + p);
+            t.engine.f18Click(FieldId::FromTag(ring * 10 + p));
     }
     QCOMPARE(t.window.log, QStringList());
     QCOMPARE(t.window.calls, 0LL);
@@ -301,19 +301,19 @@ void MoveTest::rejectedClickChangesNothing()
     t.StartGame(kLoose);
     t.Force(3, 17, 4, 2500);
     if (pick)
-        t.engine.f18Click(pick);
-    t.window.SetLabelText("lstat", "vorher");
+        t.engine.f18Click(FieldId::FromTag(pick));
+    t.window.SetLabelText(LabelId::lstat, "vorher");
     t.window.ClearLog();
     const QString stateBefore = StateText(t.s());
     const QString displayBefore = t.window.DisplayText();
 
-    t.engine.f18Click(click);
+    t.engine.f18Click(FieldId::FromTag(click));
 
     QCOMPARE(t.window.log.size(), 2);
     QCOMPARE(t.window.log.at(0), QStringLiteral("wave Fehler"));
     QVERIFY(t.window.log.at(1).startsWith(QStringLiteral("label lstat ")));
     QCOMPARE(StateText(t.s()), stateBefore);
-    t.window.SetLabelText("lstat", "vorher");
+    t.window.SetLabelText(LabelId::lstat, "vorher");
     QCOMPARE(t.window.DisplayText(), displayBefore);
 }
 
@@ -324,13 +324,13 @@ void MoveTest::pickThenPutBackThenOtherRing()
     Table t;
     t.StartGame(kLoose);
     t.Force(5, 50, 5, 0);
-    t.engine.f18Click(15);
-    t.engine.f18Click(24);  // the other 5
+    t.engine.f18Click(FieldId::FromTag(15));
+    t.engine.f18Click(FieldId::FromTag(24));  // the other 5
     QVERIFY(t.s().selected);
     QCOMPARE(t.s().selring, 1);
-    t.engine.f18Click(15);
+    t.engine.f18Click(FieldId::FromTag(15));
     QVERIFY(!t.s().selected);
-    t.engine.f18Click(24);
+    t.engine.f18Click(FieldId::FromTag(24));
     QVERIFY(t.s().selected);
     QCOMPARE(t.s().selring, 2);
     QCOMPARE(t.s().selpos, 4);
@@ -348,8 +348,8 @@ void MoveTest::statusTextStaysAfterMove()
     Table t;
     t.StartGame(kLoose);
     t.Force(1, 50, 5, 0);
-    t.engine.f18Click(11);
-    t.engine.f18Click(12);
+    t.engine.f18Click(FieldId::FromTag(11));
+    t.engine.f18Click(FieldId::FromTag(12));
     QCOMPARE(t.window.Label("lstat"), QStringLiteral("Gültiger Zug."));
     QCOMPARE(t.window.Label("lzuege"), QStringLiteral("49"));
     QCOMPARE(t.window.Picture("istage"), t.s().stage);

@@ -6,76 +6,18 @@
 // allocation of this program is counted while a flag is up, and the flag is
 // up only inside the call under test. The window and score sink do nothing,
 // so what is counted is the engine's own.
+#include "allocations.h"
 #include "engine.h"
 #include "null_window.h"
 
 #include <QTest>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
-namespace {
-
-bool counting = false;
-long allocations = 0;
-
-void* Allocate(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align)
-{
-    if (counting)
-        ++allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
 using namespace rondelix;
+using rdxtest::CountAllocations;
 
 namespace {
-
-template <typename F>
-long CountAllocations(F&& call)
-{
-    allocations = 0;
-    counting = true;
-    call();
-    counting = false;
-    return allocations;
-}
 
 int TagOf(const GameState& s, int ring)
 {
@@ -143,23 +85,23 @@ void NoAllocTest::engineAllocatesNothing()
     GameState& s = engine.state();
     engine.SetStartValues();
     if (stricter)
-        engine.Normal1Click("Verschrft1");
+        engine.Normal1Click(MenuItem::Verschrft1);
     engine.Neu1Click();
 
     const int target = TagOf(s, 1);
     switch (Step(step)) {
     case Step::Pick:
-        QCOMPARE(CountAllocations([&] { engine.f18Click(target); }), 0L);
+        QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(target)); }), 0L);
         QVERIFY(s.selected);
         return;
     case Step::BadPick:
-        QCOMPARE(CountAllocations([&] { engine.f18Click(target % 8 + 11); }), 0L);
+        QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(target % 8 + 11)); }), 0L);
         QVERIFY(!s.selected);
         return;
     case Step::Rejected:
     case Step::PutBack:
-        engine.f18Click(target);
-        QCOMPARE(CountAllocations([&] { engine.f18Click(Step(step) == Step::PutBack ? target : target + 10); }), 0L);
+        engine.f18Click(FieldId::FromTag(target));
+        QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(Step(step) == Step::PutBack ? target : target + 10)); }), 0L);
         QCOMPARE(s.selected, Step(step) == Step::Rejected);
         return;
     case Step::Deal:
@@ -171,7 +113,7 @@ void NoAllocTest::engineAllocatesNothing()
         QCOMPARE(CountAllocations([&] { engine.Neu1Click(); }), 0L);
         return;
     case Step::Option:
-        QCOMPARE(CountAllocations([&] { engine.Leicht1Click("Schwer1", 20); }), 0L);
+        QCOMPARE(CountAllocations([&] { engine.Leicht1Click(MenuItem::Schwer1); }), 0L);
         QCOMPARE(s.zuege, 20);
         return;
     default:
@@ -180,7 +122,7 @@ void NoAllocTest::engineAllocatesNothing()
 
     // The moves: the piece of the target one step on in the inner ring, with
     // the round's end set up beforehand where the row wants one.
-    engine.f18Click(target);
+    engine.f18Click(FieldId::FromTag(target));
     const int to = 10 + s.selpos % 8 + 1;
     if (Step(step) == Step::LastMoveLost || Step(step) == Step::LastMoveOfGame) {
         s.zuege = 1;
@@ -192,7 +134,7 @@ void NoAllocTest::engineAllocatesNothing()
         std::swap(s.ring2[s.selpos], s.ring2[to - 10]);
     }
     const std::int32_t lebenBefore = s.leben;
-    QCOMPARE(CountAllocations([&] { engine.f18Click(to); }), 0L);
+    QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(to)); }), 0L);
     QVERIFY(!s.selected);
     switch (Step(step)) {
     case Step::Move:

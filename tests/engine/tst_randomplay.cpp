@@ -31,8 +31,7 @@ struct Figures {
     std::array<long, 2> gamesByMode{};        // normal, stricter
 };
 
-const char* const kDifficulties[] = {"Leicht1", "Mittel1", "Schwer1"};
-const int kTags[] = {50, 35, 20};
+constexpr MenuItem kDifficultyItems[] = {MenuItem::Leicht1, MenuItem::Mittel1, MenuItem::Schwer1};
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
 
         // Outside a game the board is dead.
         if (!s.playing && chance(50)) {
-            engine.f18Click((1 + pickOne(2)) * 10 + 1 + pickOne(8));
+            engine.f18Click(FieldId::FromTag((1 + pickOne(2)) * 10 + 1 + pickOne(8)));
             ++f.clicks;
             QCOMPARE(window.calls, 0LL);
             QVERIFY(s == before);
@@ -92,9 +91,9 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
             if (what == 0) {
                 engine.Neu1Click();
             } else if (what <= 3) {
-                engine.Leicht1Click(kDifficulties[what - 1], kTags[what - 1]);
+                engine.Leicht1Click(kDifficultyItems[what - 1]);
             } else {
-                engine.Normal1Click(what == 4 ? "Normal1" : "Verschrft1");
+                engine.Normal1Click(what == 4 ? MenuItem::Normal1 : MenuItem::Verschrft1);
             }
             const bool asked = window.unusedAnswers() == 0;
             QCOMPARE(asked, before.playing);
@@ -151,7 +150,7 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
         }
 
         const int checkscoresBefore = int(scores.points.size());
-        engine.f18Click(tag);
+        engine.f18Click(FieldId::FromTag(tag));
         ++f.clicks;
 
         const bool moved = !(s.ring1 == before.ring1 && s.ring2 == before.ring2);

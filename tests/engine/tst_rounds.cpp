@@ -25,16 +25,15 @@ const char* const kChangeMode =
 
 int TagOf(const QString& item) { return item == "Schwer1" ? 20 : item == "Mittel1" ? 35 : 50; }
 
-// Chooses an option the way the menu does: difficulties carry their Tag.
+// Chooses an option the way the menu does.
 void Choose(Table& t, const QString& item)
 {
-    const QByteArray name = item.toLatin1();
     if (item == "Neu1")
         t.engine.Neu1Click();
     else if (item == "Normal1" || item == "Verschrft1")
-        t.engine.Normal1Click(name.constData());
+        t.engine.Normal1Click(ItemNamed(item));
     else
-        t.engine.Leicht1Click(name.constData(), TagOf(item));
+        t.engine.Leicht1Click(ItemNamed(item));
 }
 
 void SetOptions(Table& t, const QString& difficulty, bool stricter)
@@ -62,9 +61,9 @@ void MidGame(Table& t)
 {
     t.StartGame(kLoose);
     t.Force(1, 50, 3, 700);
-    t.engine.f18Click(11);
-    t.engine.f18Click(12);  // 2 onto the spoke of position 1
-    t.engine.f18Click(t.TargetTag(2));
+    t.engine.f18Click(FieldId::FromTag(11));
+    t.engine.f18Click(FieldId::FromTag(12));  // 2 onto the spoke of position 1
+    t.engine.f18Click(FieldId::FromTag(t.TargetTag(2)));
     QVERIFY(t.s().selected);
     QCOMPARE(t.s().zuege, 49);
     t.window.ClearLog();
@@ -145,8 +144,8 @@ void RoundTest::roundWonPoints()
     t.StartGame(kNearlyDone);
     t.random.PushDeal(kNext);
     t.Force(7, movesLeft + 1, 4, 250);
-    t.engine.f18Click(28);
-    t.engine.f18Click(27);
+    t.engine.f18Click(FieldId::FromTag(28));
+    t.engine.f18Click(FieldId::FromTag(27));
 
     QCOMPARE(t.s().punkte, 250 + points);
     QCOMPARE(t.window.Label("lpunkte"), QString::number(250 + points));
@@ -166,9 +165,9 @@ void RoundTest::roundWonSequence()
     t.StartGame(kNearlyDone);
     t.random.PushDeal(kNext);
     t.Force(7, 13, 5, 0);
-    t.engine.f18Click(28);
+    t.engine.f18Click(FieldId::FromTag(28));
     t.window.ClearLog();
-    t.engine.f18Click(27);
+    t.engine.f18Click(FieldId::FromTag(27));
 
     QStringList expected = {"image f27 7", "image f28 8", "wave Setzen", "label lstat Gültiger Zug."};
     for (int k = 1; k <= 8; ++k)
@@ -198,8 +197,8 @@ void RoundTest::wonRoundsAddUpAndKeepLives()
     for (int round = 1; round <= 4; ++round) {
         t.random.PushDeal(kNearlyDone);
         t.Force(7, 20 - round, 5, t.s().punkte);
-        t.engine.f18Click(28);
-        t.engine.f18Click(27);
+        t.engine.f18Click(FieldId::FromTag(28));
+        t.engine.f18Click(FieldId::FromTag(27));
         expected += 6600 + (19 - round) * 80;
         QCOMPARE(t.s().punkte, expected);
         QCOMPARE(t.s().leben, 5);
@@ -245,8 +244,8 @@ void RoundTest::roundLostPoints()
     t.StartGame({"21345678", outer.constData()});
     t.random.PushDeal(kNext);
     t.Force(2, 1, 3, 500);
-    t.engine.f18Click(11);
-    t.engine.f18Click(12);
+    t.engine.f18Click(FieldId::FromTag(11));
+    t.engine.f18Click(FieldId::FromTag(12));
 
     QCOMPARE(RingText(t.s().ring1), QString(kNext.r1));  // dealt anew
     QCOMPARE(t.s().punkte, 500 + points);
@@ -265,9 +264,9 @@ void RoundTest::roundLostSequence()
     t.StartGame(kNearlyDone);
     t.random.PushDeal(kNext);
     t.Force(3, 1, 4, 0);
-    t.engine.f18Click(13);
+    t.engine.f18Click(FieldId::FromTag(13));
     t.window.ClearLog();
-    t.engine.f18Click(14);
+    t.engine.f18Click(FieldId::FromTag(14));
 
     const QStringList log = t.window.log;
     const int end = log.indexOf("label lzuege 0");
@@ -300,10 +299,10 @@ void RoundTest::gameOverSequence()
     SetOptions(t, difficulty, stricter);
     t.StartGame(kNearlyDone);
     t.Force(3, 1, 1, 1234);
-    t.engine.f18Click(13);
+    t.engine.f18Click(FieldId::FromTag(13));
     t.window.ClearLog();
     const int drawsBefore = t.random.drawn();
-    t.engine.f18Click(14);
+    t.engine.f18Click(FieldId::FromTag(14));
 
     const QString text = QStringLiteral("Leider haben Sie dieses Spiel verloren. Sie haben insgesamt %1 Punkte erspielt.")
                              .arg(total);
@@ -345,8 +344,8 @@ void RoundTest::fiveLostRoundsEndTheGame()
         if (round < 5)
             t.random.PushDeal(kNearlyDone);
         t.Force(3, 1, t.s().leben, t.s().punkte);
-        t.engine.f18Click(13);
-        t.engine.f18Click(14);
+        t.engine.f18Click(FieldId::FromTag(13));
+        t.engine.f18Click(FieldId::FromTag(14));
         QCOMPARE(t.s().leben, 5 - round);
         QCOMPARE(t.s().punkte, round * 400);
         QCOMPARE(t.s().playing, round < 5);
@@ -366,7 +365,7 @@ void RoundTest::fiveLostRoundsEndTheGame()
 void RoundTest::newGameSequence()
 {
     Table t;
-    t.window.SetLabelText("lstat", "Spiel verloren");
+    t.window.SetLabelText(LabelId::lstat, "Spiel verloren");
     t.window.ClearLog();
     t.random.PushDeal(kLoose);
     t.engine.Neu1Click();
@@ -473,8 +472,8 @@ void RoundTest::optionWithoutGame()
     if (afterGame) {
         t.StartGame(kNearlyDone);
         t.Force(3, 1, 1, 0);
-        t.engine.f18Click(13);
-        t.engine.f18Click(14);
+        t.engine.f18Click(FieldId::FromTag(13));
+        t.engine.f18Click(FieldId::FromTag(14));
         QVERIFY(!t.s().playing);
         t.window.ClearLog();
     }
@@ -533,8 +532,8 @@ void RoundTest::newModeAtNextGame()
         Choose(t, stricter ? "Verschrft1" : "Normal1");
         t.StartGame(kLoose);
         t.Force(3, 50, 5, 0);
-        t.engine.f18Click(13);
-        t.engine.f18Click(14);
+        t.engine.f18Click(FieldId::FromTag(13));
+        t.engine.f18Click(FieldId::FromTag(14));
         QCOMPARE(t.s().stage, stricter ? 4 : 5);
     }
 }

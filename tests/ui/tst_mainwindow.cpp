@@ -75,7 +75,7 @@ struct Game {
         Item(form.get(), QStringLiteral("Neu1"))->trigger();
     }
     QString text(const char* label) const { return Label(form.get(), QString::fromLatin1(label))->text(); }
-    int shown(int ring, int position) const { return form->shownSymbol(FieldName(ring, position)); }
+    int shown(int ring, int position) const { return form->shownSymbol({ring, position}); }
     TImage* image(const QString& name) const { return Image(form.get(), name); }
     void click(int ring, int position) const { ClickField(form.get(), ring, position); }
 };
@@ -461,9 +461,9 @@ void TestMainWindow::menus()
     QCOMPARE(Describe(TopMenu(f, "Hilfe1")),
              (QStringList{"Hilfe2: &Hilfe F1", "N4: -", "Programminfo1: &Programminfo F2"}));
     // The difficulties carry their budgets; the two groups are separate.
-    QCOMPARE(Item(f, "Leicht1")->property("Tag").toInt(), 50);
-    QCOMPARE(Item(f, "Mittel1")->property("Tag").toInt(), 35);
-    QCOMPARE(Item(f, "Schwer1")->property("Tag").toInt(), 20);
+    QCOMPARE(rondelix::DifficultyOf(rondelix::MenuItem::Leicht1)->budget, 50);
+    QCOMPARE(rondelix::DifficultyOf(rondelix::MenuItem::Mittel1)->budget, 35);
+    QCOMPARE(rondelix::DifficultyOf(rondelix::MenuItem::Schwer1)->budget, 20);
     QVERIFY(Item(f, "Leicht1")->actionGroup() != Item(f, "Normal1")->actionGroup());
     QCOMPARE(Item(f, "Leicht1")->actionGroup(), Item(f, "Schwer1")->actionGroup());
     QVERIFY(!Item(f, "Soundeffekte1")->actionGroup());
@@ -858,7 +858,7 @@ void TestMainWindow::optionWithoutGame()
     QCOMPARE(g.form->state().maxzuege, budget);
     g.newGame(kIdentity, kShifted);
     QCOMPARE(g.text("lzuege"), QString::number(budget));
-    QCOMPARE(g.form->IsMenuItemChecked("Verschrft1"), item == "Verschrft1");
+    QCOMPARE(g.form->IsMenuItemChecked(rondelix::MenuItem::Verschrft1), item == "Verschrft1");
 }
 
 void TestMainWindow::optionQuestion_data()
@@ -926,8 +926,8 @@ void TestMainWindow::optionQuestion()
     QCOMPARE(Marks(g.form.get()), expected);
     if (changes) {
         // One box only, then a new game: 0 points, 5 lives, a fresh deal.
-        const int budget = Item(g.form.get(), item)->property("Tag").toInt();
-        QCOMPARE(g.text("lzuege"), QString::number(budget ? budget : 50));
+        const int budget = item == "Mittel1" ? 35 : item == "Schwer1" ? 20 : 50;
+        QCOMPARE(g.text("lzuege"), QString::number(budget));
         QCOMPARE(g.text("lpunkte"), QStringLiteral("0"));
         QCOMPARE(g.shown(1, 1), 2);
         QCOMPARE(g.shown(1, 2), 3);
@@ -1190,7 +1190,7 @@ void TestMainWindow::soundSwitch()
     QCOMPARE(g.cues, QStringList{"Fehler"});
     sound->trigger();
     QVERIFY(!sound->isChecked());
-    QVERIFY(!g.form->IsMenuItemChecked("Soundeffekte1"));
+    QVERIFY(!g.form->IsMenuItemChecked(rondelix::MenuItem::Soundeffekte1));
     g.click(1, 2);
     g.click(1, 1);
     QCOMPARE(g.cues, QStringList{"Fehler"});
@@ -1256,7 +1256,7 @@ void TestMainWindow::defaultFileFailureStillStarts()
     Item(&form, "Neu1")->trigger();
     QVERIFY(form.state().playing);
     QCOMPARE(Label(&form, "lzuege")->text(), QStringLiteral("50"));
-    QCOMPARE(form.shownSymbol("f28"), 1);
+    QCOMPARE(form.shownSymbol({2, 8}), 1);
     QDir::setCurrent(outer.path());
 }
 
