@@ -3,19 +3,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The help viewer: it opens on the contents, follows the links of the help
-// text, comes back to the contents, and Quit closes it.
+// text, comes back to the contents, and Quit closes it. And the help text
+// itself: what it tells of the rules, the menu and the keys, its titles and
+// links, its pictures, and its tables at the viewer's width.
 #include "helpviewer.h"
+#include "mainwindow.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTimer>
+
+#include <memory>
 
 using rondelix::HelpViewer;
 using rondelix::HelpWindow;
@@ -50,6 +68,118 @@ QStringList Links(const QString& html)
     return links;
 }
 
+// The page the first link of a page leads to.
+QString FirstPageLink(const QString& html)
+{
+    for (const QString& link : Links(html)) {
+        if (link.section('#', 0, 0).endsWith(QLatin1String(".html")))
+            return link.section('#', 0, 0);
+    }
+    return QString();
+}
+
+// The pages in the order of the contents, as the contents link them.
+QStringList ContentsOrder()
+{
+    QStringList order;
+    for (const QString& link : Links(ReadHelp(QStringLiteral("index.html")))) {
+        if (link.endsWith(QLatin1String(".html")) && !order.contains(link))
+            order << link;
+    }
+    return order;
+}
+
+QString Captured(const QString& html, const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(html).captured(1);
+}
+
+QString Title(const QString& html) { return Captured(html, QStringLiteral("<title>(.*?)</title>")); }
+
+// A link's text, markup removed, by its target.
+QString LinkText(const QString& html, const QString& target)
+{
+    QString text = Captured(html, QStringLiteral("<a href=\"%1\">(.*?)</a>").arg(QRegularExpression::escape(target)));
+    return text.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
+}
+
+// The page as the viewer shows it, laid out at the width of the help
+// window as it opens.
+struct ShownPage {
+    HelpViewer viewer;
+    QTextBrowser* browser = nullptr;
+
+    explicit ShownPage(const QString& page)
+    {
+        viewer.ShowContents();
+        browser = viewer.window()->browser();
+        browser->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
+        document()->documentLayout()->documentSize();  // the whole layout, not just the visible part
+    }
+    QTextDocument* document() const { return browser->document(); }
+    QString text() const { return browser->toPlainText(); }
+};
+
+QString CellText(const QTextTableCell& cell)
+{
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, ' ').simplified();
+}
+
+QList<QTextTable*> Tables(QTextDocument* document)
+{
+    QList<QTextTable*> tables;
+    QList<QTextFrame*> frames{document->rootFrame()};
+    while (!frames.isEmpty()) {
+        QTextFrame* frame = frames.takeFirst();
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables << table;
+        frames << frame->childFrames();
+    }
+    return tables;
+}
+
+// The row of some table whose first cell reads `first`, cell by cell.
+QStringList Row(QTextDocument* document, const QString& first)
+{
+    for (QTextTable* table : Tables(document)) {
+        for (int r = 0; r < table->rows(); ++r) {
+            if (CellText(table->cellAt(r, 0)) != first)
+                continue;
+            QStringList row;
+            for (int c = 0; c < table->columns(); ++c)
+                row << CellText(table->cellAt(r, c));
+            return row;
+        }
+    }
+    return {};
+}
+
+// Whether `picture` stands somewhere in `canvas`, pixel for pixel.
+bool Contains(const QImage& canvas, const QImage& picture)
+{
+    const QImage c = canvas.convertToFormat(QImage::Format_RGB32);
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + p.height() <= c.height(); ++y) {
+        for (int x = 0; x + p.width() <= c.width(); ++x) {
+            bool same = true;
+            for (int py = 0; same && py < p.height(); ++py) {
+                const auto* a = reinterpret_cast<const QRgb*>(c.constScanLine(y + py)) + x;
+                const auto* b = reinterpret_cast<const QRgb*>(p.constScanLine(py));
+                same = std::equal(b, b + p.width(), a);
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The caption of a menu item as shown, and its underlined letter.
+QString Shown(const QString& caption) { return QString(caption).remove('&'); }
+QString AccessKey(const QString& caption) { return caption.mid(caption.indexOf('&') + 1, 1).toUpper(); }
+
 }  // namespace
 
 class TestHelpViewer : public QObject {
@@ -62,6 +192,17 @@ private slots:
     void linksResolve();
     void pagesTellTheRules_data();
     void pagesTellTheRules();
+    void statusTextsQuoted();
+    void titlesAndPageLinks();
+    void scoringTable_data();
+    void scoringTable();
+    void menuAndAccessKeys();
+    void picturesShow_data();
+    void picturesShow();
+    void cellsBreakBetweenWords_data();
+    void cellsBreakBetweenWords();
+    void helpWindowKeys_data();
+    void helpWindowKeys();
     void backToContents();
     void quit();
     void neverKeepsTheProgramAlive();
@@ -125,6 +266,17 @@ void TestHelpViewer::linksResolve()
         if (!anchor.isEmpty())
             QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(anchor)), qPrintable(page + ": " + link));
     }
+    // Every picture is one compiled into the program, at its own size.
+    static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\""));
+    qsizetype pictures = 0;
+    for (auto it = img.globalMatch(html); it.hasNext(); ++pictures) {
+        const auto m = it.next();
+        QVERIFY2(m.captured(1).startsWith(QStringLiteral(":/")), qPrintable(page + ": " + m.captured(1)));
+        const QImage picture(m.captured(1));
+        QVERIFY2(!picture.isNull(), qPrintable(page + ": " + m.captured(1)));
+        QCOMPARE(picture.size(), QSize(m.captured(2).toInt(), m.captured(3).toInt()));
+    }
+    QCOMPARE(pictures, html.count(QStringLiteral("<img")));
     // The browser shows it: the file is found and rendered.
     HelpViewer viewer;
     viewer.ShowContents();
@@ -137,35 +289,430 @@ void TestHelpViewer::pagesTellTheRules_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("facts");
+    // Claims that were wrong, or words the help does not use.
+    QTest::addColumn<QStringList>("absent");
     // What a player needs to find in each part of the help.
-    QTest::newRow("target") << "spiel.html"
-                            << QStringList{"Speiche", "innere", "äußere", "Zielsymbol", "Häkchen", "Strahlenkranz",
-                                           "Apfel"};
+    QTest::newRow("contents in short") << "index.html"
+                                       << QStringList{"In aller Kürze", "noch einmal an", "kostet keinen Zug",
+                                                      "fünf Leben", "Ist das letzte verloren, ist das Spiel zu Ende",
+                                                      "spätestens mit dem letzten Zug der Runde"}
+                                       << QStringList{"Partner"};
+    QTest::newRow("board and spokes") << "spiel.html"
+                                      << QStringList{"Speiche",
+                                                     "gedachte Linie von der Mitte nach außen durch beide Felder",
+                                                     "innere Ring", "äußere Ring", "keine Speichen"}
+                                      << QStringList{};
+    QTest::newRow("goal") << "spiel.html"
+                          << QStringList{"spätestens mit dem letzten Zug der Runde", "aber nie alle acht",
+                                         "Spielziel"}
+                          << QStringList{"bevor die Züge der Runde aufgebraucht sind"};
+    QTest::newRow("check marks") << "spiel.html"
+                                 << QStringList{"Häkchen", "Außenseite",
+                                                "links neben den Symbolen 1 bis 4, rechts neben den Symbolen 5 bis 8"}
+                                 << QStringList{};
+    QTest::newRow("target at the start of a round") << "spiel.html"
+                                                    << QStringList{"Zielsymbol", "Jede Runde beginnt mit Symbol 1",
+                                                                   "auch dann, wenn er beim Austeilen schon passt",
+                                                                   "nächste Symbol Zielsymbol, das noch nicht passt"}
+                                                    << QStringList{};
+    QTest::newRow("counters") << "spiel.html" << QStringList{"Züge:", "Punkte:", "Leben:", "50, 0 und 5"}
+                              << QStringList{};
     QTest::newRow("moves") << "zuege.html"
-                           << QStringList{"Nachbar", "Gültige Auswahl", "Ungültige Auswahl", "Rücknahme.",
-                                          "Gültiger Zug.", "Runde gewonnen!", "Runde verloren!", "Spiel verloren"};
+                           << QStringList{"Nachbarfeld im selben Ring", "Jedes Feld hat genau zwei Nachbarn",
+                                          "Sie halten den Stein danach weiter", "Abgewiesene Klicks kosten keinen Zug",
+                                          "zählt um eins herunter"}
+                           << QStringList{"Nordosten sind ebenso Nachbarn", "Partner"};
+    QTest::newRow("two moves worked through") << "zuege.html"
+                                              << QStringList{"Ein Beispiel mit zwei Zügen", "zeigt 50", "zeigt 49",
+                                                             "zeigt 48", "erscheint sein Häkchen"}
+                                              << QStringList{};
+    QTest::newRow("targets in both modes") << "zuege.html"
+                                           << QStringList{"in der Reihenfolge 1, 2, …, 8 und dann wieder 1",
+                                                          "Jede Runde beginnt in beiden Spielmodi mit Symbol 1"}
+                                           << QStringList{};
+    QTest::newRow("eight texts, six cues") << "zuege.html"
+                                           << QStringList{"sechs Klänge",
+                                                          "„Gültige Auswahl“ und „Rücknahme.“ klingen gleich",
+                                                          "ebenso „Ungültige Auswahl“ und „Fehler“"}
+                                           << QStringList{"Jede Meldung hat ihren eigenen Klang"};
+    QTest::newRow("nothing happens") << "zuege.html"
+                                     << QStringList{"Es passiert nichts?", "Läuft ein Spiel?",
+                                                    "Zeigt der Stein das Zielsymbol?",
+                                                    "Halten Sie schon einen Stein im anderen Ring?"}
+                                     << QStringList{};
     QTest::newRow("scoring") << "runden.html"
-                             << QStringList{"1400", "3800", "6600", "65", "80", "200", "3000", "5 Leben", "2000",
-                                            "10000"};
-    QTest::newRow("modes") << "modi.html" << QStringList{"Leicht", "Mittel", "Schwer", "Normal", "Verschärft"};
+                             << QStringList{"1400 + 12 × 50 = 2000", "6600 + 5 × 80 + 3000 = 10000",
+                                            "Mittel, Normal, mit dem letzten Zug gewonnen: 3800",
+                                            "3800 + 3000 = 6800", "3 × 200 = 600", "bei Mittel 300, bei Leicht 150",
+                                            "3000 Punkte für jede gewonnene Runde", "fünf Leben"}
+                             << QStringList{"5 Leben"};
+    QTest::newRow("scoring footnotes") << "runden.html"
+                                       << QStringList{"Züge je Runde", "Rundenbonus für jede gewonnene Runde",
+                                                      "Punkte je übrigen Zug einer gewonnenen Runde",
+                                                      "Trostpreis je passendes Symbol einer verlorenen Runde"}
+                                       << QStringList{};
+    QTest::newRow("abandoned game, rounds") << "runden.html"
+                                            << QStringList{"Ein abgebrochenes Spiel kommt nie in die Highscore-Liste",
+                                                           "nur ein Spiel, dessen letztes Leben verloren ist"}
+                                            << QStringList{};
+    QTest::newRow("modes") << "modi.html"
+                           << QStringList{"Leicht", "Mittel", "Schwer", "Normal", "Verschärft", "3000 Punkte",
+                                          "In beiden Spielmodi beginnt jede Runde mit Symbol 1"}
+                           << QStringList{};
+    QTest::newRow("menu marks and start settings")
+        << "modi.html"
+        << QStringList{"Ein Punkt vor einem Eintrag", "die Soundeffekte sind eingeschaltet",
+                       "auch die Markierung im Menü", "ohne Rückfrage"}
+        << QStringList{"Haken", "ohne Frage"};
+    QTest::newRow("abandoned game, modes") << "modi.html"
+                                           << QStringList{"Das abgebrochene Spiel kommt nicht in die Highscore-Liste"}
+                                           << QStringList{};
     QTest::newRow("highscores") << "highscore.html"
-                                << QStringList{"Highscore.rdx", "fünf", "255", "Highscoreeintrag"};
+                                << QStringList{"fünf besten Ergebnisse", "„Highscore“", "„Highscoreeintrag“",
+                                               "„Bitte Name angeben“", "bis zu 255 Zeichen", "Windows-1252",
+                                               "nur eine Liste für alle Schwierigkeitsgrade und Spielmodi"}
+                                << QStringList{};
+    QTest::newRow("who moves down") << "highscore.html"
+                                    << QStringList{"Bei Gleichstand steht das neue Ergebnis also über dem älteren",
+                                                   "Der bisherige Eintrag auf diesem Platz und alle Einträge darunter",
+                                                   "der bisherige fünfte Platz fällt heraus"}
+                                    << QStringList{};
+    QTest::newRow("abandoned game, highscores")
+        << "highscore.html"
+        << QStringList{"In die Liste kommt nur ein Spiel, dessen letztes Leben verloren ist",
+                       "Ein abgebrochenes Spiel kommt nie hinein", "Auch ein Spiel mit 0 Punkten"}
+        << QStringList{};
+    QTest::newRow("highscore file") << "highscore.html"
+                                    << QStringList{"Highscore.rdx", "nicht im Ordner, in dem es installiert ist",
+                                                   "~/.local/share/rondelix", "$XDG_DATA_HOME/rondelix",
+                                                   "beenden Sie zuerst Rondelix"}
+                                    << QStringList{"aus dem Rondelix gestartet wurde"};
+    QTest::newRow("highscore file failures")
+        << "highscore.html"
+        << QStringList{"„Dateizugriff verweigert.“", "läuft danach weiter", "Das Ergebnis des Spiels wird dann",
+                       "scheitert schon beim Lesen"}
+        << QStringList{"spielt weiter"};
     QTest::newRow("menu and keys") << "menue.html"
-                                   << QStringList{"F1", "F2", "Neu", "Highscore anzeigen", "Beenden",
-                                                  "Soundeffekte", "Programm beenden?"};
+                                   << QStringList{"F1", "F2", "fragt „Programm beenden?“ Mit", "800 × 600",
+                                                  "weder gespeichert noch in die Highscore-Liste eingetragen"}
+                                   << QStringList{"„Programm beenden?“."};
+    QTest::newRow("windows closed by OK") << "menue.html"
+                                          << QStringList{"nur mit ihrer Schaltfläche OK",
+                                                         "die Eingabetaste und die Esc-Taste schließen sie nicht"}
+                                          << QStringList{};
+    QTest::newRow("play by keys") << "menue.html"
+                                  << QStringList{"Pfeil rechts", "Pfeil links", "Pfeil hoch", "Pfeil runter",
+                                                 "Leertaste oder Eingabetaste", "inneren Feld im Norden",
+                                                 "Ein Mausklick auf ein Feld blendet den Rahmen aus",
+                                                 "„" + rondelix::FieldAccessibleName(1, 3, 4) + "“",
+                                                 "von 1 im Nordosten bis 8 im Norden"}
+                                  << QStringList{};
+    QTest::newRow("tips") << "tipps.html"
+                          << QStringList{"um genau einen Schritt", "vier Schritte", "80 Punkte",
+                                         "der andere Stein desselben Symbols"}
+                          << QStringList{"Partner", "näher kommt", "macht die Runde also kürzer"};
 }
 
 void TestHelpViewer::pagesTellTheRules()
 {
     QFETCH(QString, page);
     QFETCH(QStringList, facts);
-    HelpViewer viewer;
-    viewer.ShowContents();
-    QTextBrowser* browser = viewer.window()->browser();
-    browser->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
-    const QString text = browser->toPlainText();
+    QFETCH(QStringList, absent);
+    const QString text = ShownPage(page).text().simplified();
     for (const QString& fact : facts)
         QVERIFY2(text.contains(fact), qPrintable(page + ": " + fact));
+    for (const QString& wrong : absent)
+        QVERIFY2(!text.contains(wrong), qPrintable(page + " still says: " + wrong));
+}
+
+void TestHelpViewer::statusTextsQuoted()
+{
+    const QStringList texts{"Gültige Auswahl", "Ungültige Auswahl", "Fehler",          "Rücknahme.",
+                            "Gültiger Zug.",   "Runde gewonnen!",   "Runde verloren!", "Spiel verloren"};
+    // Every status text stands in German quotation marks, so its own full
+    // stop never ends the sentence around it.
+    static const QRegularExpression span(QStringLiteral("(.)<span class=\"status\">(.*?)</span>(.)"));
+    int quoted = 0;
+    for (const QString& page : HelpPages()) {
+        const QString html = ReadHelp(page);
+        for (auto it = span.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            QVERIFY2(texts.contains(m.captured(2)), qPrintable(page + ": " + m.captured(2)));
+            QVERIFY2(m.captured(1) == QStringLiteral("„") && m.captured(3) == QStringLiteral("“"),
+                     qPrintable(page + ": " + m.captured(0)));
+            ++quoted;
+        }
+    }
+    QVERIFY(quoted > 0);
+    // A quoted text's own full stop, question or exclamation mark is never
+    // followed by the sentence's full stop.
+    static const QRegularExpression doubled(QStringLiteral("[.?!]“\\."));
+    for (const QString& page : HelpPages()) {
+        const QString text = ShownPage(page).text();
+        QVERIFY2(!doubled.match(text).hasMatch(), qPrintable(page + ": " + doubled.match(text).captured(0)));
+    }
+    // The moves page explains each of them.
+    ShownPage moves(QStringLiteral("zuege.html"));
+    for (const QString& t : texts) {
+        const QStringList row = Row(moves.document(), "„" + t + "“");
+        QVERIFY2(row.size() == 2 && !row[1].isEmpty(), qPrintable(t));
+    }
+}
+
+void TestHelpViewer::titlesAndPageLinks()
+{
+    const QString index = ReadHelp(QStringLiteral("index.html"));
+    QCOMPARE(Captured(index, QStringLiteral("<h1>(.*?)</h1>")), Title(index));
+    const QStringList order = ContentsOrder();
+    QCOMPARE(order.size() + 1, HelpPages().size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QString page = order[i];
+        const QString html = ReadHelp(page);
+        const QString title = Title(html);
+        QVERIFY2(!title.isEmpty(), qPrintable(page));
+        QCOMPARE(Captured(html, QStringLiteral("<h1>(.*?)</h1>")), title);
+        QCOMPARE(LinkText(index, page), title);
+        // The page links turn the pages in the order of the contents; their
+        // words do not clash with the window's history buttons.
+        const QString nav = Captured(html, QStringLiteral("<p class=\"nav\">(.*?)</p>"));
+        QVERIFY2(nav.contains(QStringLiteral("<a href=\"index.html\">Inhalt</a>")), qPrintable(page));
+        const auto expect = [&](const QString& words, qsizetype other) {
+            const QString link = other >= 0 && other < order.size()
+                                     ? QStringLiteral("%1: <a href=\"%2\">%3</a>")
+                                           .arg(words, order[other], Title(ReadHelp(order[other])))
+                                     : QString();
+            if (link.isEmpty())
+                QVERIFY2(!nav.contains(words), qPrintable(page + ": " + nav));
+            else
+                QVERIFY2(nav.contains(link), qPrintable(page + ": " + nav));
+        };
+        expect(QStringLiteral("vorige Seite"), i - 1);
+        expect(QStringLiteral("nächste Seite"), i + 1);
+    }
+    for (const QString& page : HelpPages()) {
+        static const QRegularExpression anchor(QStringLiteral("<a href=[^>]*>(.*?)</a>"));
+        for (auto it = anchor.globalMatch(ReadHelp(page)); it.hasNext();) {
+            const QString text = it.next().captured(1);
+            QVERIFY2(!text.contains(QStringLiteral("zurück"), Qt::CaseInsensitive) &&
+                         !text.contains(QStringLiteral("vorwärts"), Qt::CaseInsensitive),
+                     qPrintable(page + ": " + text));
+        }
+        QVERIFY2(!ReadHelp(page).contains(QStringLiteral("zurück:")), qPrintable(page));
+        QVERIFY2(!ReadHelp(page).contains(QStringLiteral("weiter:")), qPrintable(page));
+    }
+}
+
+void TestHelpViewer::scoringTable_data()
+{
+    QTest::addColumn<QString>("difficulty");
+    QTest::addColumn<int>("budget");
+    QTest::addColumn<int>("bonus");
+    QTest::addColumn<int>("perMoveLeft");
+    QTest::addColumn<int>("perMatchedSymbol");
+    QTest::newRow("Leicht") << "Leicht" << 50 << 1400 << 50 << 50;
+    QTest::newRow("Mittel") << "Mittel" << 35 << 3800 << 65 << 100;
+    QTest::newRow("Schwer") << "Schwer" << 20 << 6600 << 80 << 200;
+}
+
+void TestHelpViewer::scoringTable()
+{
+    QFETCH(QString, difficulty);
+    QFETCH(int, budget);
+    QFETCH(int, bonus);
+    QFETCH(int, perMoveLeft);
+    QFETCH(int, perMatchedSymbol);
+    const auto n = [](int v) { return QString::number(v); };
+    ShownPage rounds(QStringLiteral("runden.html"));
+    QCOMPARE(Row(rounds.document(), difficulty),
+             (QStringList{difficulty, n(budget), n(bonus), n(perMoveLeft), n(perMatchedSymbol)}));
+    ShownPage modes(QStringLiteral("modi.html"));
+    QCOMPARE(Row(modes.document(), difficulty), (QStringList{difficulty, n(budget)}));
+    // The rate per move left is what the budget leaves of 100.
+    QCOMPARE(perMoveLeft, 100 - budget);
+}
+
+void TestHelpViewer::menuAndAccessKeys()
+{
+    // The program's own menu: every command with its underlined letter and
+    // its key, every submenu's items, the marks they carry and the budgets.
+    QTemporaryDir folder;  // the window makes its highscore file here
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    auto form = std::make_unique<rondelix::TForm1>(nullptr);
+    QVERIFY(QDir::setCurrent(previous));
+
+    ShownPage keys(QStringLiteral("menue.html"));
+    ShownPage modes(QStringLiteral("modi.html"));
+    const QString text = keys.text();
+    int items = 0;
+    for (QAction* top : form->menuBar()->actions()) {
+        QVERIFY(top->menu());
+        const QString heading = QStringLiteral("%1 (Alt+%2)").arg(Shown(top->text()), AccessKey(top->text()));
+        QVERIFY2(text.contains(heading), qPrintable(heading));
+        for (QAction* item : top->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString caption = Shown(item->text());
+            const QStringList row = Row(keys.document(), caption);
+            QVERIFY2(row.size() == 3, qPrintable(caption));
+            const QStringList rowKeys = row[1].split(QStringLiteral(", "));
+            QVERIFY2(rowKeys.contains(AccessKey(item->text())), qPrintable(caption + ": " + row[1]));
+            if (!item->shortcut().isEmpty())
+                QVERIFY2(rowKeys.contains(item->shortcut().toString()), qPrintable(caption + ": " + row[1]));
+            if (item->isCheckable())
+                QVERIFY2(row[2].contains(QStringLiteral("Haken")), qPrintable(caption + ": " + row[2]));
+            if (!item->menu()) {
+                ++items;
+                continue;
+            }
+            for (QAction* choice : item->menu()->actions()) {
+                const QString entry = QStringLiteral("%1 (%2)").arg(Shown(choice->text()), AccessKey(choice->text()));
+                QVERIFY2(row[2].contains(entry), qPrintable(caption + ": " + entry));
+                // One of a group of choices: Qt marks it with a dot.
+                QVERIFY(choice->actionGroup() && choice->actionGroup()->isExclusive());
+                QVERIFY2(row[2].contains(QStringLiteral("Ein Punkt markiert")), qPrintable(caption));
+                if (choice->property("Tag").isValid()) {
+                    const QString budget = QString::number(choice->property("Tag").toInt());
+                    QVERIFY2(row[2].contains(budget), qPrintable(caption + ": " + budget));
+                    const QString shown = Shown(choice->text());
+                    QCOMPARE(Row(modes.document(), shown), (QStringList{shown, budget}));
+                }
+                ++items;
+            }
+        }
+    }
+    QVERIFY(items > 0);
+}
+
+void TestHelpViewer::picturesShow_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("symbol");
+    for (int k = 1; k <= 8; ++k)
+        QTest::newRow(qPrintable(rondelix::SymbolName(k))) << QStringLiteral(":/symbol%1.png").arg(k) << k;
+    QTest::newRow("check mark") << QStringLiteral(":/checkmark.png") << 0;
+}
+
+void TestHelpViewer::picturesShow()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, symbol);
+    ShownPage board(QStringLiteral("spiel.html"));
+    const QImage expected(picture);
+    QVERIFY(!expected.isNull());
+    // Drawn as the viewer draws the page: the compiled-in picture, whole.
+    QImage canvas(board.document()->size().toSize(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    board.document()->drawContents(&painter);
+    painter.end();
+    QVERIFY2(Contains(canvas, expected), qPrintable(picture));
+    if (symbol == 0)
+        return;
+    // The table names it as the program does, beside its number.
+    bool named = false;
+    for (QTextTable* table : Tables(board.document())) {
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c + 2 < table->columns(); ++c) {
+                if (CellText(table->cellAt(r, c)) == QString::number(symbol))
+                    named = named || CellText(table->cellAt(r, c + 2)) == rondelix::SymbolName(symbol);
+            }
+        }
+    }
+    QVERIFY2(named, qPrintable(rondelix::SymbolName(symbol)));
+}
+
+void TestHelpViewer::cellsBreakBetweenWords_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString& page : HelpPages()) {
+        if (ReadHelp(page).contains(QStringLiteral("<table")))
+            QTest::newRow(qPrintable(page)) << page;
+    }
+}
+
+void TestHelpViewer::cellsBreakBetweenWords()
+{
+    QFETCH(QString, page);
+    ShownPage shown(page);
+    QVERIFY(shown.document()->textWidth() <= shown.browser->viewport()->width());
+    for (QTextTable* table : Tables(shown.document())) {
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextBlock block = cell.firstCursorPosition().block();
+                     block.isValid() && block.position() <= cell.lastPosition(); block = block.next()) {
+                    const QTextLayout* layout = block.layout();
+                    for (int i = 1; i < layout->lineCount(); ++i) {
+                        const int start = layout->lineAt(i).textStart();
+                        const QChar before = block.text().at(start - 1);
+                        QVERIFY2(before.isSpace() || before == '-',
+                                 qPrintable(QStringLiteral("%1: \"%2|%3\"")
+                                                .arg(page, block.text().left(start), block.text().mid(start))));
+                    }
+                }
+            }
+        }
+    }
+}
+
+void TestHelpViewer::helpWindowKeys_data()
+{
+    QTest::addColumn<QStringList>("documented");
+    QTest::addColumn<QKeySequence>("keys");
+    // The page shown before the keys: runden.html, reached from the
+    // contents; "back" has gone back to the contents once.
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("expected");  // the page then shown; empty: closed
+    QTest::newRow("contents") << QStringList{"Alt+I"} << QKeySequence(Qt::ALT | Qt::Key_I) << false << "index.html";
+    QTest::newRow("back") << QStringList{"Alt+Z"} << QKeySequence(Qt::ALT | Qt::Key_Z) << false << "index.html";
+    QTest::newRow("forward") << QStringList{"Alt+V"} << QKeySequence(Qt::ALT | Qt::Key_V) << true << "runden.html";
+    QTest::newRow("close") << QStringList{"Alt+S"} << QKeySequence(Qt::ALT | Qt::Key_S) << false << "";
+    QTest::newRow("escape") << QStringList{"Esc"} << QKeySequence(Qt::Key_Escape) << false << "";
+    // Tab to the first link of the page, Return follows it.
+    QTest::newRow("follow a link") << QStringList{"Tab", "Eingabetaste"}
+                                   << QKeySequence(Qt::Key_Tab, Qt::Key_Return) << true
+                                   << FirstPageLink(ReadHelp(QStringLiteral("index.html")));
+}
+
+void TestHelpViewer::helpWindowKeys()
+{
+    QFETCH(QStringList, documented);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, back);
+    QFETCH(QString, expected);
+
+    // The menu page lists the key in its table of the help window's keys.
+    ShownPage keysPage(QStringLiteral("menue.html"));
+    for (const QString& key : documented) {
+        bool listed = false;
+        for (QTextTable* table : Tables(keysPage.document())) {
+            for (int r = 0; r < table->rows(); ++r) {
+                static const QRegularExpression separator(QStringLiteral(" oder |, "));
+                listed = listed || CellText(table->cellAt(r, 0)).split(separator).contains(key);
+            }
+        }
+        QVERIFY2(listed, qPrintable(key));
+    }
+
+    HelpViewer viewer;
+    viewer.ShowContents();
+    QPointer<HelpWindow> window = viewer.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTextBrowser* browser = window->browser();
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/runden.html")));
+    if (back)
+        browser->backward();
+    browser->setFocus();
+    QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), keys);
+    if (expected.isEmpty()) {
+        QTRY_VERIFY(!window);
+    } else {
+        // A button pressed by its key shows the press before it acts.
+        QTRY_COMPARE(browser->source().fileName(), expected);
+        QVERIFY(window && window->isVisible());
+    }
 }
 
 void TestHelpViewer::backToContents()
