@@ -37,7 +37,7 @@ public:
     constexpr bool operator==(const Array1&) const = default;
 
 private:
-    std::array<T, N> items_{};
+    std::array<T, static_cast<std::size_t>(N)> items_{};
 };
 
 inline constexpr int kSymbols = 8;    // symbols 1..8

@@ -125,7 +125,7 @@ Bytes EncodeTable(const HighscoreTable& highscores)
     for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
         const auto record = EncodeHighscoreRecord(highscores[rank]);
         std::copy(record.begin(), record.end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>((rank - 1) * kHighscoreRecordSize));
+                  bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(rank - 1) * kHighscoreRecordSize));
     }
     return bytes;
 }
