@@ -47,7 +47,7 @@ asan: test-deps
 # libFuzzer needs clang; a short smoke run here, `make fuzz-long` by hand.
 FUZZ_SECONDS ?= 20
 fuzz: deps
-	@if [ -x scripts/fuzz ]; then scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS); fi
+	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 fuzz-long:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600}

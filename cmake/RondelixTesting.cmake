@@ -4,17 +4,26 @@
 
 # rondelix_add_test(<name> SOURCES <files...> LIBS <targets...>
 #                   [GUI] [LABELS <labels...>] [TIMEOUT <s>] [ENVIRONMENT <VAR=value...>])
+# rondelix_add_test(<name> RUN <suite> [GUI] [LABELS ...] [TIMEOUT <s>] [ENVIRONMENT ...])
 #
-# One Qt Test executable registered with CTest. GUI tests run on the
-# offscreen platform unless the environment names another one.
+# One Qt Test executable registered with CTest, or (RUN) another run of a
+# suite already made, in an environment of its own. GUI tests run on the
+# offscreen platform unless the environment names another one. A run whose
+# every test function skipped shows as skipped, not as passed. Under the
+# sanitizer build a leak fails the suite.
 function(rondelix_add_test name)
-    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-    add_test(NAME ${name} COMMAND ${name})
+    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    if(T_RUN)
+        set(executable ${T_RUN})
+    else()
+        add_executable(${name} ${T_SOURCES})
+        target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+        set(executable ${name})
+    endif()
+    add_test(NAME ${name} COMMAND ${executable})
     set(env ${T_ENVIRONMENT}
         "QT_LOGGING_RULES=qt.qpa.*=false"
-        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+        "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     if(T_GUI)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
@@ -25,5 +34,6 @@ function(rondelix_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${env}"
         TIMEOUT ${T_TIMEOUT}
-        LABELS "${T_LABELS}")
+        LABELS "${T_LABELS}"
+        SKIP_REGULAR_EXPRESSION "Totals: 0 passed, 0 failed, [1-9][0-9]* skipped")
 endfunction()

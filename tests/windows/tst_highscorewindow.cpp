@@ -379,8 +379,7 @@ void TestHighscoreWindow::longNameIsCutOff()
 
 void TestHighscoreWindow::picture()
 {
-    if (!QFile::exists(":/highscore.png"))
-        QSKIP("the highscore picture is not among the resources yet");
+    QVERIFY2(QFile::exists(":/highscore.png"), "the highscore picture is not among the resources");
     TempCwd cwd;
     cwd.Write(FileBytes(DefaultFile()));
     HighscoreTable table;

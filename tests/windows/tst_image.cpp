@@ -333,8 +333,7 @@ void TestImage::gamePictures()
 {
     QFETCH(QString, resource);
     QFETCH(QSize, size);
-    if (!QFile::exists(resource))
-        QSKIP("the game's pictures are not among the resources yet");
+    QVERIFY2(QFile::exists(resource), qPrintable(resource + QStringLiteral(" is not among the resources")));
     const TPicture picture = TPicture::fromResource(resource);
     QCOMPARE(picture.size(), size);
     QVERIFY(picture.has2x());

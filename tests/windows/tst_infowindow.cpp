@@ -153,8 +153,7 @@ void TestInfoWindow::button()
 
 void TestInfoWindow::picture()
 {
-    if (!QFile::exists(":/info.png"))
-        QSKIP("the info picture is not among the resources yet");
+    QVERIFY2(QFile::exists(":/info.png"), "the info picture is not among the resources");
     TForm2 form;
     auto* image = form.findChild<TImage*>("Image1");
     const QImage expected(":/info.png");
