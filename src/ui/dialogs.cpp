@@ -6,6 +6,7 @@
 
 #include "cp1252.h"
 #include "placement.h"
+#include "windowsystem.h"
 #include "utf8.h"
 
 #include <QCoreApplication>
@@ -35,16 +36,23 @@ QScreen* ScreenFor(QWidget* parent)
 }
 
 // A message box that centres itself on the screen once its final size is
-// known, which is only the case when it is about to be shown.
+// known, which is only the case when it is about to be shown, and again
+// when it settles on another size.
 class CentredMessageBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit CentredMessageBox(QWidget* parent) : QMessageBox(parent) { ComeBackWhenMinimised(this); }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
         CentreOnScreen(this, ScreenFor(parentWidget()));
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible())
+            CentreOnScreen(this, ScreenFor(parentWidget()));
     }
 };
 
@@ -75,6 +83,7 @@ public:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         setModal(true);
+        ComeBackWhenMinimised(this);
 
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(prompt, this);

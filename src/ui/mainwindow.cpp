@@ -463,7 +463,8 @@ void TForm1::Neu1Click() { engine_.Neu1Click(); }
 
 void TForm1::Highscoreanzeigen1Click()
 {
-    auto window = std::make_unique<TForm5>(highscores_, dialogs_);
+    // Parented, so that the window manager keeps it with the main window.
+    auto window = std::make_unique<TForm5>(highscores_, dialogs_, kHighscoreFileName, this);
     window->exec();
     window.reset();
     ReturnFocus(this);
@@ -490,7 +491,7 @@ void TForm1::Hilfe2Click()
 
 void TForm1::Programminfo1Click()
 {
-    auto window = std::make_unique<TForm2>();
+    auto window = std::make_unique<TForm2>(this);
     window->exec();
     window.reset();
     ReturnFocus(this);

@@ -6,6 +6,7 @@
 
 #include "fonts.h"
 #include "placement.h"
+#include "windowsystem.h"
 
 #include <QGuiApplication>
 
@@ -20,10 +21,13 @@ FixedDialog::FixedDialog(const QString& caption, QSize clientSize, QWidget* pare
     setSizeGripEnabled(false);
     setModal(true);
     setFont(MsSansSerif(11));
+    ComeBackWhenMinimised(this);
 }
 
 void FixedDialog::showEvent(QShowEvent* event)
 {
+    // The title bar first: the frame it gets decides where the window goes.
+    PublishTitleBar(this, TitleButtons::None);
     CentreOnScreen(this, QGuiApplication::primaryScreen());
     QDialog::showEvent(event);
 }

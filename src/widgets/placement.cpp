@@ -4,6 +4,8 @@
 
 #include "placement.h"
 
+#include "windowsystem.h"
+
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
@@ -30,12 +32,14 @@ QMargins KnownFrame(const QWidget* self)
     return QMargins();
 }
 
-QMargins FrameOf(const QWidget* window)
+QMargins FrameOf(QWidget* window)
 {
     if (window->frameGeometry() != window->geometry())
         return Margins(window->frameGeometry(), window->geometry());
     if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
         return handle->frameMargins();
+    if (const auto asked = AskFrameExtents(window))
+        return *asked;
     return KnownFrame(window);
 }
 
@@ -47,10 +51,15 @@ void CentreOnScreen(QWidget* window, QScreen* screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QSize outer = window->size().grownBy(FrameOf(window));
+    const QMargins frame = FrameOf(window);
+    const QSize outer = window->size().grownBy(frame);
     const QRect area = screen->geometry();
-    // move() places the frame's top left corner.
-    window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    const QPoint corner(area.x() + (area.width() - outer.width()) / 2,
+                        area.y() + (area.height() - outer.height()) / 2);
+    // The client area is placed, not the frame: a window manager takes a
+    // position from a window not yet mapped as its client's (X11's static
+    // gravity, which Qt asks for).
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 }  // namespace rondelix

@@ -11,9 +11,11 @@ class QWidget;
 namespace rondelix {
 
 // Moves a top-level window so that its frame is centred on `screen` (the
-// primary screen when null). Before the window is mapped the window system
-// may not know its frame yet (X11); the frame of the program's other
-// windows is then the best guess.
+// primary screen when null). Before the window is mapped the window
+// manager is asked what frame it will draw (X11); where it cannot tell, the
+// frame of the program's other windows is the best guess. Where the window
+// system does not let a program place its windows (Wayland), the compositor
+// places them.
 void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
 
 }  // namespace rondelix

@@ -13,6 +13,8 @@
 //   - the close box asks "Programm beenden?"; Escape keeps the program,
 //     Alt+F4 and Enter end it.
 // Runs only where DISPLAY names an X server (scripts/with-test-env).
+#include "xwindow.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,18 +49,7 @@ QPoint MarkAt(int symbol)
     return kPanel2 + QPoint(symbol <= 4 ? 7 : 143, 32 + 56 * ((symbol - 1) % 4));
 }
 
-QString Run(const QString& program, const QStringList& args, int* status = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (status)
-        *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
+using xwindow::Run;
 
 // The first visible window with exactly that title, or an empty string.
 // xdotool matches the title's bytes in the C locale, so a letter beyond
@@ -95,30 +86,6 @@ bool WaitForNoWindow(const QString& title, int ms = 10000)
         QTest::qWait(50);
     }
     return false;
-}
-
-// The window's client area on the screen. (xdotool's own geometry counts
-// the frame of a reparenting window manager twice.)
-QRect Geometry(const QString& id)
-{
-    const QString out = Run(QStringLiteral("xwininfo"), {"-id", id});
-    auto value = [&out](const char* label) {
-        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
-        return re.match(out).captured(1).toInt();
-    };
-    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
-                 value("Height"));
-}
-
-// left, right, top, bottom of the window manager's frame.
-std::array<int, 4> FrameExtents(const QString& id)
-{
-    const QString out = Run(QStringLiteral("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"});
-    std::array<int, 4> e{0, 0, 0, 0};
-    const QStringList parts = out.section('=', 1).split(',');
-    for (int i = 0; i < 4 && i < parts.size(); ++i)
-        e[std::size_t(i)] = parts[i].trimmed().toInt();
-    return e;
 }
 
 QImage Screenshot()
@@ -257,8 +224,8 @@ void TestEndToEnd::playOnTheDesktop()
     QVERIFY2(!info.isEmpty(), "the greeting did not appear");
     QTest::qWait(300);
 
-    const QRect mainRect = Geometry(main);
-    const QRect infoRect = Geometry(info);
+    const QRect mainRect = xwindow::ClientArea(main).rect;
+    const QRect infoRect = xwindow::ClientArea(info).rect;
     const QImage screenSize = Screenshot();
     QVERIFY(!screenSize.isNull());
     const QPoint screenCentre(screenSize.width() / 2, screenSize.height() / 2);
@@ -393,9 +360,9 @@ void TestEndToEnd::playOnTheDesktop()
 
     // The close box of the window manager's frame: the question; Escape
     // keeps the program.
-    const auto extents = FrameExtents(main);
-    QVERIFY2(extents[2] > 0, "the window has no frame: is a window manager running?");
-    Click(QPoint(mainRect.right() + extents[1] - 12, mainRect.top() - extents[2] / 2));
+    const QMargins extents = xwindow::FrameExtents(main).value_or(QMargins());
+    QVERIFY2(extents.top() > 0, "the window has no frame: is a window manager running?");
+    Click(QPoint(mainRect.right() + extents.right() - 12, mainRect.top() - extents.top() / 2));
     // (openbox's default theme: the close button ends the title bar.)
     QVERIFY2(!WaitForWindow(QStringLiteral("Bestätigung")).isEmpty(), "the close box did not ask");
     QTest::qWait(200);
