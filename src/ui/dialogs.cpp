@@ -6,6 +6,7 @@
 
 #include "cp1252.h"
 #include "placement.h"
+#include "titlebar.h"
 #include "windowsystem.h"
 #include "utf8.h"
 
@@ -40,20 +41,43 @@ QScreen* ScreenFor(QWidget* parent)
 // when it settles on another size.
 class CentredMessageBox final : public QMessageBox {
 public:
-    explicit CentredMessageBox(QWidget* parent) : QMessageBox(parent) { ComeBackWhenMinimised(this); }
+    explicit CentredMessageBox(QWidget* parent) : QMessageBox(parent)
+    {
+        ComeBackWhenMinimised(this);
+        titleBar_ = AddOwnTitleBar(this, TitleBar::Close);
+        if (titleBar_)
+            setContentsMargins(0, TitleBar::kHeight, 0, 0);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        keepCaptionReadable();
         CentreOnScreen(this, ScreenFor(parentWidget()));
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QMessageBox::resizeEvent(event);
+        if (keepCaptionReadable())
+            return;
         if (isVisible())
             CentreOnScreen(this, ScreenFor(parentWidget()));
     }
+
+private:
+    // The box sizes itself to its text, again whenever it lays itself out;
+    // its own title bar keeps the whole caption readable however short the
+    // text. True when it widened the box.
+    bool keepCaptionReadable()
+    {
+        if (!titleBar_ || width() >= titleBar_->minimumSizeHint().width())
+            return false;
+        setFixedSize(titleBar_->minimumSizeHint().width(), height());
+        return true;
+    }
+
+    TitleBar* titleBar_ = nullptr;
 };
 
 // Accepts what the highscore file can store, character by character, so a
@@ -84,6 +108,8 @@ public:
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         setModal(true);
         ComeBackWhenMinimised(this);
+        if (AddOwnTitleBar(this, TitleBar::Close))
+            setContentsMargins(0, TitleBar::kHeight, 0, 0);
 
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(prompt, this);

@@ -14,6 +14,7 @@
 #include "label.h"
 #include "panel.h"
 #include "placement.h"
+#include "titlebar.h"
 #include "utf8.h"
 
 #include <QAccessible>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace rondelix {
 namespace {
@@ -295,8 +297,23 @@ QAction* TForm1::addCheckableItem(QMenu* menu, MenuItem item, const QString& cap
 
 void TForm1::createMenu()
 {
-    QMenuBar* bar = menuBar();
+    auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    if (TitleBar* title = AddOwnTitleBar(this, TitleBar::Minimise | TitleBar::Close)) {
+        // The program's own title bar above the menu bar, where it draws
+        // one: the window can be minimised and closed, never maximised.
+        auto* top = new QWidget(this);
+        auto* column = new QVBoxLayout(top);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        title->setParent(top);
+        title->setFixedHeight(TitleBar::kHeight);
+        column->addWidget(title);
+        column->addWidget(bar);
+        setMenuWidget(top);
+    } else {
+        setMenuBar(bar);
+    }
 
     QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
     spiel->setObjectName(QStringLiteral("Spiel1"));

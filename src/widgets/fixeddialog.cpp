@@ -6,6 +6,7 @@
 
 #include "fonts.h"
 #include "placement.h"
+#include "titlebar.h"
 #include "windowsystem.h"
 
 #include <QGuiApplication>
@@ -22,10 +23,20 @@ FixedDialog::FixedDialog(const QString& caption, QSize clientSize, QWidget* pare
     setModal(true);
     setFont(MsSansSerif(11));
     ComeBackWhenMinimised(this);
+    if ((titleBar_ = AddOwnTitleBar(this, {})))
+        setFixedSize(clientSize + QSize(0, TitleBar::kHeight));
 }
 
 void FixedDialog::showEvent(QShowEvent* event)
 {
+    if (titleBar_ && !controlsBelowTitleBar_) {
+        controlsBelowTitleBar_ = true;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child != titleBar_)
+                child->move(child->pos() + QPoint(0, TitleBar::kHeight));
+        }
+        titleBar_->raise();
+    }
     // The title bar first: the frame it gets decides where the window goes.
     PublishTitleBar(this, TitleButtons::None);
     CentreOnScreen(this, QGuiApplication::primaryScreen());

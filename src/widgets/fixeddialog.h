@@ -13,6 +13,8 @@
 
 namespace rondelix {
 
+class TitleBar;
+
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +28,12 @@ protected:
     void closeByButton() { QDialog::accept(); }
 
     void showEvent(QShowEvent* event) override;
+
+private:
+    // The program's own title bar where it draws one (Wayland): the client
+    // area's controls then sit below it.
+    TitleBar* titleBar_ = nullptr;
+    bool controlsBelowTitleBar_ = false;
 };
 
 }  // namespace rondelix

@@ -1,0 +1,351 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The game on Qt's Wayland platform under Weston, nested in the X server of
+// scripts/with-test-env so that xdotool drives Weston's pointer and
+// keyboard. Where the windows lie is read from Weston's scene graph
+// (weston-debug), what their title bars show from screenshots:
+//   - the main window and, parented to it, the greeting come up; the
+//     greeting's OK closes it;
+//   - "&Spiel" > "&Neu" deals, a move gives "Gültiger Zug.";
+//   - the main window's close button asks "Programm beenden?";
+//   - no title bar shows a button its window must not have: no maximise
+//     anywhere, minimise only on the main window, close on the main window
+//     and the boxes only, and every caption stays clear of the buttons.
+#include "../ui/fixture.h"
+#include "dialogs.h"
+#include "flatbutton.h"
+#include "infowindow.h"
+#include "mainwindow.h"
+#include "titlebar.h"
+#include "xwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr QSize kOutput(1200, 960);
+
+QProcess* g_weston = nullptr;
+
+// Top-level windows by title, in Weston's output coordinates.
+QHash<QString, QRect> SceneGraph()
+{
+    QProcess p;
+    p.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    p.waitForFinished(3000);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QHash<QString, QRect> views;
+    static const QRegularExpression re(QStringLiteral(
+        "top-level window '([^']*)' of [^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        const QPoint a(m.captured(2).toInt(), m.captured(3).toInt());
+        const QPoint b(m.captured(4).toInt(), m.captured(5).toInt());
+        views.insert(m.captured(1), QRect(a, QSize(b.x() - a.x(), b.y() - a.y())));
+    }
+    return views;
+}
+
+// Where Weston's output lies on the X screen.
+QPoint OutputOrigin()
+{
+    const QString ids = xwindow::Run(QStringLiteral("xdotool"), {"search", "--classname", "weston"});
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const xwindow::Client c = xwindow::ClientArea(id);
+        if (c.viewable && c.rect.size() == kOutput)
+            return c.rect.topLeft();
+    }
+    return QPoint(-1, -1);
+}
+
+QImage Screenshot()
+{
+    QProcess p;
+    p.start(QStringLiteral("import"), {"-window", "root", "png:-"});
+    p.waitForFinished(20000);
+    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether anything is drawn in `r` of the shot: more than a few pixels
+// that differ from the colour at its top left corner.
+bool Inked(const QImage& shot, const QRect& r)
+{
+    const QRgb ground = shot.pixel(r.topLeft());
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += (shot.pixel(x, y) & 0xFFFFFF) != (ground & 0xFFFFFF);
+    }
+    return ink > 4;
+}
+
+// What a title bar may show.
+struct Allowed {
+    bool minimise = false;
+    bool close = false;
+};
+
+}  // namespace
+
+class TestWayland : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void greetingOverTheMainWindow();
+    void newGameAndAMove();
+    void closingAsks();
+
+private:
+    QPoint onScreen(QWidget* widget, QPoint at) const;
+    void click(QWidget* widget, QPoint at);
+    void key(const char* keys);
+    // The modal window of that title, once it is on the screen; null while
+    // there is none.
+    QPointer<QWidget> waitForModal(const QString& title);
+    // Polls for the modal window of that title and runs `check` on it from
+    // inside its own event loop, once.
+    void whenModal(QTimer& probe, const QString& title, std::function<void(QPointer<QWidget>)> check);
+    // The title bar's buttons as the screen shows them: maximise never,
+    // minimise and close only where `allowed` says.
+    QStringList checkTitleBar(QWidget* window, Allowed allowed);
+
+    rdxtest::ScriptedRandom random_;
+    std::unique_ptr<rdxtest::WorkingFolder> folder_;
+    std::unique_ptr<rondelix::TForm1> main_;
+    QPoint origin_;
+};
+
+void TestWayland::initTestCase()
+{
+    QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+    origin_ = OutputOrigin();
+    QVERIFY2(origin_.x() >= 0, "Weston's window is not on the X screen");
+    // Weston drops the first motion of a pointer; park it first.
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});
+    QTest::qWait(100);
+    xwindow::Run(QStringLiteral("xdotool"),
+                 {"mousemove", QString::number(origin_.x() + 5), QString::number(origin_.y() + 100)});
+    folder_ = std::make_unique<rdxtest::WorkingFolder>();
+    // Symbol 1, the first target, at inner position 1; nothing matched.
+    random_.deal({1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, 1});
+}
+
+void TestWayland::cleanupTestCase()
+{
+    main_.reset();
+    folder_.reset();
+}
+
+QPoint TestWayland::onScreen(QWidget* widget, QPoint at) const
+{
+    // Without Qt's decorations a surface begins with the window's client area.
+    const QRect view = SceneGraph().value(widget->window()->windowTitle());
+    return origin_ + view.topLeft() + widget->mapTo(widget->window(), at);
+}
+
+void TestWayland::click(QWidget* widget, QPoint at)
+{
+    const QPoint p = onScreen(widget, at);
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    QTest::qWait(50);
+    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    QTest::qWait(50);
+}
+
+void TestWayland::key(const char* keys)
+{
+    xwindow::Run(QStringLiteral("xdotool"), {"key", QLatin1String(keys)});
+    QTest::qWait(100);
+}
+
+QPointer<QWidget> TestWayland::waitForModal(const QString& title)
+{
+    QPointer<QWidget> box = QApplication::activeModalWidget();
+    if (!box || box->windowTitle() != title)
+        return nullptr;
+    xwindow::WaitFor([&] { return SceneGraph().contains(title); });
+    return box;
+}
+
+QStringList TestWayland::checkTitleBar(QWidget* window, Allowed allowed)
+{
+    QStringList failures;
+    QTest::qWait(300);  // drawn and on the screen
+    const QRect view = SceneGraph().value(window->windowTitle());
+    if (view.isEmpty())
+        return {QStringLiteral("%1 is not on the screen").arg(window->windowTitle())};
+    const QImage shot = Screenshot();
+    const QRect surface = view.translated(origin_);
+    // The three button places from the right edge, as both Qt's own Wayland
+    // decoration and the program's title bar lay them out.
+    const auto place = [&](int fromRight) {
+        return QRect(surface.right() + 1 - 8 - 18 * (fromRight + 1) - 5 * fromRight, surface.top() + 6, 18, 18);
+    };
+    const struct {
+        const char* name;
+        int fromRight;
+        bool allowed;
+    } buttons[] = {{"close", 0, allowed.close}, {"maximise", 1, false}, {"minimise", 2, allowed.minimise}};
+    for (const auto& b : buttons) {
+        const bool shown = Inked(shot, place(b.fromRight));
+        if (shown != b.allowed)
+            failures << QStringLiteral("%1: %2 %3").arg(window->windowTitle(), QLatin1String(b.name),
+                                                        shown ? QStringLiteral("shown") : QStringLiteral("missing"));
+    }
+    // The caption lies whole between the left edge and the buttons.
+    const QRect captionBand(surface.left() + 4, surface.top() + 4, place(2).left() - surface.left() - 8, 22);
+    if (!Inked(shot, captionBand))
+        failures << QStringLiteral("%1: no caption").arg(window->windowTitle());
+    if (auto* bar = window->findChild<rondelix::TitleBar*>(); !bar || bar->minimumSizeHint().width() > window->width())
+        failures << QStringLiteral("%1: the caption does not fit").arg(window->windowTitle());
+    return failures;
+}
+
+void TestWayland::whenModal(QTimer& probe, const QString& title, std::function<void(QPointer<QWidget>)> check)
+{
+    probe.setInterval(50);
+    connect(&probe, &QTimer::timeout, this, [this, &probe, title, check] {
+        const QPointer<QWidget> box = waitForModal(title);
+        if (!box)
+            return;
+        probe.stop();
+        check(box);
+    });
+    probe.start();
+}
+
+void TestWayland::greetingOverTheMainWindow()
+{
+    QStringList failures;
+    QTimer probe;
+    whenModal(probe, QStringLiteral("Programminfo"), [&](QPointer<QWidget> greeting) {
+        if (!SceneGraph().contains(QStringLiteral("Rondelix V1.0")))
+            failures << QStringLiteral("the main window is not on the screen");
+        if (greeting->windowHandle()->transientParent() != main_->windowHandle())
+            failures << QStringLiteral("the greeting is not parented to the main window");
+        failures << checkTitleBar(greeting, Allowed{false, false});
+        auto* ok = greeting->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
+        click(ok, ok->rect().center());
+        if (!xwindow::WaitFor([&] { return !greeting || !greeting->isVisible(); }))
+            failures << QStringLiteral("OK did not close the greeting");
+    });
+    main_ = std::make_unique<rondelix::TForm1>(&random_);
+    main_->show();
+    QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000),
+             "the greeting did not come up, or did not go");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    QVERIFY(xwindow::WaitFor([] { return !SceneGraph().contains(QStringLiteral("Programminfo")); }));
+    const QStringList main = checkTitleBar(main_.get(), Allowed{true, true});
+    QVERIFY2(main.isEmpty(), qPrintable(main.join(QStringLiteral("; "))));
+}
+
+void TestWayland::newGameAndAMove()
+{
+    QVERIFY(main_);
+    auto* bar = main_->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    QVERIFY(bar);
+    QAction* spiel = main_->findChild<QAction*>(QStringLiteral("Spiel1"));
+    click(bar, bar->actionGeometry(spiel).center());
+    QTest::qWait(500);
+    key("n");
+    QVERIFY2(xwindow::WaitFor([&] { return main_->state().playing; }), "Neu did not deal");
+    QCOMPARE(main_->shownSymbol({1, 1}), 1);
+    auto* from = rdxtest::Image(main_.get(), QStringLiteral("f11"));
+    auto* to = rdxtest::Image(main_.get(), QStringLiteral("f12"));
+    click(from, QPoint(25, 25));
+    click(to, QPoint(25, 25));
+    QLabel* status = rdxtest::Label(main_.get(), QStringLiteral("lstat"));
+    QVERIFY2(xwindow::WaitFor([&] { return status->text() == QStringLiteral("Gültiger Zug."); }),
+             qPrintable(status->text()));
+    QCOMPARE(main_->shownSymbol({1, 2}), 1);
+}
+
+void TestWayland::closingAsks()
+{
+    QVERIFY(main_);
+    QStringList failures;
+    QTimer probe;
+    whenModal(probe, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box.data()); !m || m->text() != QStringLiteral("Programm beenden?"))
+            failures << QStringLiteral("the question is not \"Programm beenden?\"");
+        failures << checkTitleBar(box, Allowed{false, true});
+        key("Escape");
+        if (!xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Escape did not answer the question");
+    });
+    auto* title = main_->findChild<rondelix::TitleBar*>();
+    QVERIFY2(title, "the main window has no title bar of the program's own");
+    click(title, title->buttonRect(rondelix::TitleBar::Close).center());
+    QVERIFY(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000));
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    QVERIFY2(main_->isVisible(), "No closed the main window");
+}
+
+// Starts a Weston of its own inside the X server, runs the suite on it and
+// stops it again. Runs only on an X server: ctest reports the suite as
+// skipped elsewhere.
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        fprintf(stderr, "no X server: DISPLAY is not set (run inside scripts/with-test-env)\n");
+        return 77;
+    }
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()) {
+        fprintf(stderr, "weston and XDG_RUNTIME_DIR are needed\n");
+        return 1;
+    }
+    const QString socket = QStringLiteral("rondelix-weston-%1").arg(QCoreApplication::applicationPid());
+    QProcess weston;
+    weston.setProcessChannelMode(QProcess::MergedChannels);
+    weston.setStandardOutputFile(QDir(runtime).filePath(socket + QStringLiteral(".log")));
+    weston.start(QStringLiteral("weston"),
+                 {"--backend=x11-backend.so", "--use-pixman", "--idle-time=0", "--debug", "--socket=" + socket,
+                  QStringLiteral("--width=%1").arg(kOutput.width()), QStringLiteral("--height=%1").arg(kOutput.height())});
+    if (!weston.waitForStarted()) {
+        fprintf(stderr, "weston did not start\n");
+        return 1;
+    }
+    g_weston = &weston;
+    const QString path = QDir(runtime).filePath(socket);
+    for (int i = 0; i < 200 && !QFile::exists(path); ++i)
+        QThread::msleep(50);
+    int status = 1;
+    if (QFile::exists(path)) {
+        // The windows need a moment beyond the socket: the shell's panel.
+        QThread::msleep(500);
+        qputenv("WAYLAND_DISPLAY", socket.toUtf8());
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        QApplication app(argc, argv);
+        TestWayland test;
+        status = QTest::qExec(&test, argc, argv);
+    } else {
+        fprintf(stderr, "weston opened no socket\n");
+    }
+    weston.terminate();
+    if (!weston.waitForFinished(5000))
+        weston.kill();
+    return status;
+}
+
+#include "tst_wayland.moc"
