@@ -9,5 +9,6 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    rondelix::PrepareApplication(app);
     return rondelix::RunRondelix(app);
 }

@@ -134,7 +134,6 @@ TForm1::TForm1(RandomSource* random, QWidget* parent)
     // not resized or maximised.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/mainicon.png")));
     setFont(MsSansSerif(11, false));
     createControls();
     createMenu();

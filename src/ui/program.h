@@ -6,11 +6,25 @@
 // until the player has confirmed closing it.
 #pragma once
 
+#include <QString>
+
 class QApplication;
 
 namespace rondelix {
 
 class RandomSource;
+
+// The name of the program's desktop file (without ".desktop"); window
+// managers and docks match the windows to their launcher by it.
+inline const QString kDesktopFileName = QStringLiteral("org.rondelix.Rondelix");
+
+// What the desktop knows the program by, set once before the first window:
+// its name, its desktop file, its icon in every size of the icon theme (so
+// every window and box shows it) and Qt's own strings (context menus,
+// standard buttons) in German like the rest of the program. Returns false
+// when Qt's German translations are not installed; the program runs on all
+// the same, with those strings in English.
+bool PrepareApplication(QApplication& app);
 
 // Runs the program in `app` and returns its exit status: 0 after the player
 // closed the main window, 1 when the screen is too small to play on (the

@@ -238,7 +238,8 @@ void TestMainWindow::startUpState()
     TForm1* f = g.form.get();
     QVERIFY(!f->startupAborted());
     QCOMPARE(f->windowTitle(), QStringLiteral("Rondelix V1.0"));
-    QVERIFY(!f->windowIcon().isNull());
+    // The icon is the application's, set once for every window.
+    QVERIFY(!f->testAttribute(Qt::WA_SetWindowIcon));
     QVERIFY(g.form->state().showinfo);
     QCOMPARE(g.text("lzuege"), QStringLiteral("50"));
     QCOMPARE(g.text("lpunkte"), QStringLiteral("0"));
