@@ -5,27 +5,54 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # check-install.sh tree <builddir>
-#     Stages an install and validates the launcher, the metainfo and the icons.
-# check-install.sh package <builddir>
-#     Builds the Debian package, installs it with apt-get, starts the installed
-#     program on the X server of $DISPLAY and removes the package again.
+#     Stages installs for /usr and for ~/.local and validates the program's
+#     place, the launcher, the desktop file, the metainfo, the icons and the
+#     manual page.
+# check-install.sh maintainer <sourcedir>
+#     The package's maintainer as the environment gives it, case by case.
+# check-install.sh deb <builddir> <outdir>
+#     Builds the Debian package into <outdir> (for the two checks below).
+# check-install.sh lintian <outdir>
+#     lintian --pedantic on it: no error, no warning, no hardening tag.
+# check-install.sh package <outdir>
+#     Checks its dependencies with apt-get --simulate, unpacks it into a
+#     folder of its own and starts the program from there on the X server of
+#     $DISPLAY. Nothing is installed on the machine.
 # Exit 77 means "skipped" (the reason is printed).
 set -euo pipefail
 mode=$1
-build=$(cd "$2" && pwd)
 app_id=org.rondelix.Rondelix
 tmp=$(mktemp -d /tmp/rondelix-install.XXXXXX)
-trap 'rm -rf "$tmp"' EXIT
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 skip() { echo "SKIP: $*"; exit 77; }
 
-check_tree() {
-    local stage=$tmp/stage
-    DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
-    local usr=$stage/usr
-    [ -x "$usr/bin/rondelix" ] || fail "bin/rondelix not installed"
-    local desktop=$usr/share/applications/$app_id.desktop
+# The launcher, with the program's start replaced by a report of the folder
+# it would start in: check_launcher <launcher> <home> <XDG_DATA_HOME> <expected folder>
+check_launcher() {
+    local launcher=$1 home=$2 data=$3 want=$4
+    mkdir -p "$home"
+    sed 's|^exec "[^"]*"|pwd >"$RONDELIX_PWD_OUT"; exit 0; #|' "$launcher" >"$tmp/launcher"
+    HOME=$home XDG_DATA_HOME=$data RONDELIX_PWD_OUT=$tmp/pwd sh "$tmp/launcher"
+    [ "$(cat "$tmp/pwd")" = "$want" ] || fail "launcher started in $(cat "$tmp/pwd"), not $want"
+}
+
+# Checks one staged install: check_staged <stage> <prefix> <program folder>
+check_staged() {
+    local stage=$1 prefix=$2 bindir=$3
+    local root=$stage$prefix
+    [ -x "$root/$bindir/rondelix" ] || fail "$prefix/$bindir/rondelix not installed"
+    for other in bin games; do
+        [ "$other" = "$bindir" ] || [ ! -e "$root/$other/rondelix" ] || fail "a second program in $prefix/$other"
+    done
+    local desktop=$root/share/applications/$app_id.desktop
     [ -f "$desktop" ] || fail "launcher $desktop missing"
     # desktop-file-validate exits 0 on some errors: any output is a failure.
     local out
@@ -33,62 +60,240 @@ check_tree() {
     [ -z "$out" ] || fail "desktop-file-validate reported: $out"
     grep -qx 'Categories=Game;LogicGame;' "$desktop" || fail "categories"
     grep -q '^Name\[de\]=' "$desktop" && grep -q '^Comment\[de\]=' "$desktop" || fail "German name/comment"
+    grep -qx 'StartupWMClass=rondelix' "$desktop" || fail "StartupWMClass"
     local exec_line
     exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+    [ "$exec_line" = "$prefix/libexec/rondelix/rondelix-launcher" ] || fail "Exec=$exec_line"
     [ -x "$stage$exec_line" ] || fail "Exec target $exec_line not installed"
-    grep -q 'exec "/usr/bin/rondelix"' "$stage$exec_line" || fail "launcher does not start /usr/bin/rondelix"
+    grep -qx "exec \"$prefix/$bindir/rondelix\" \"\$@\"" "$stage$exec_line" \
+        || fail "launcher does not start $prefix/$bindir/rondelix"
     for size in 32 48 64 128 256; do
-        local icon=$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+        local icon=$root/share/icons/hicolor/${size}x${size}/apps/$app_id.png
         [ -f "$icon" ] || fail "icon $icon missing"
         local dims
         dims=$(identify -format '%wx%h' "$icon")
         [ "$dims" = "${size}x${size}" ] || fail "icon $icon is $dims"
     done
-    [ -f "$usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "scalable icon missing"
+    [ -f "$root/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "scalable icon missing"
     appstreamcli validate-tree --no-net "$stage" || fail "appstreamcli validate-tree"
-    # The launcher keeps the highscore file in a folder of its own.
-    local home=$tmp/home
-    mkdir -p "$home"
-    sed 's|exec "/usr/bin/rondelix"|pwd >"$RONDELIX_PWD_OUT"; exit 0; #|' "$stage$exec_line" >"$tmp/launcher"
-    HOME=$home XDG_DATA_HOME= RONDELIX_PWD_OUT=$tmp/pwd sh "$tmp/launcher"
-    [ "$(cat "$tmp/pwd")" = "$home/.local/share/rondelix" ] || fail "launcher started in $(cat "$tmp/pwd")"
-    echo "installed tree is valid"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+        "$root/share/metainfo/$app_id.metainfo.xml" || fail "project licence in the metainfo"
+    grep -q '^License: GPL-3+$' "$root/share/doc/rondelix/copyright" || fail "copyright file"
+    # The manual page: man renders it without a single warning, with every
+    # section a reader looks for.
+    local page=$root/share/man/man6/rondelix.6.gz
+    [ -f "$page" ] || fail "manual page missing"
+    local text warnings
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null) \
+        || fail "man failed: $warnings"
+    [ -z "$warnings" ] || fail "man reported: $warnings"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
+    for section in NAME SYNOPSIS DESCRIPTION PLAYING KEYS FILES 'EXIT STATUS'; do
+        grep -qx "$section" <<<"$text" || fail "manual page without $section"
+    done
+    for word in Highscore.rdx XDG_DATA_HOME '800 × 600' Space Return F1 F2; do
+        grep -qF "$word" <<<"$text" || fail "manual page does not mention $word"
+    done
 }
 
-check_package() {
-    [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-    [ -n "${DISPLAY:-}" ] || skip "no X server (run inside scripts/with-test-env)"
-    (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
-    local deb
-    deb=$(ls "$tmp"/rondelix_*.deb)
-    dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dependencies not computed from the binary: $(dpkg-deb -f "$deb" Depends)"
-    if dpkg-deb -c "$deb" | grep -v '/icons/' | grep -Eq '\.(png|wav|ico)$'; then
-        fail "asset files outside the program in the package"
+check_tree() {
+    local build=$1
+    # The system's prefix: Debian keeps games in /usr/games.
+    DESTDIR=$tmp/system cmake --install "$build" --prefix /usr >/dev/null
+    check_staged "$tmp/system" /usr games
+    # A player's own prefix: the program goes where the PATH finds it.
+    local home=$tmp/home
+    DESTDIR=$tmp/own cmake --install "$build" --prefix "$home/.local" >/dev/null
+    check_staged "$tmp/own" "$home/.local" bin
+    # The launcher keeps the highscore file in a folder of its own.
+    local launcher=$tmp/system/usr/libexec/rondelix/rondelix-launcher
+    check_launcher "$launcher" "$home" "" "$home/.local/share/rondelix"
+    check_launcher "$launcher" "$home" "$tmp/data" "$tmp/data/rondelix"
+    echo "installed trees are valid"
+}
+
+# The package's maintainer, as Debian's tools take it from the environment.
+check_maintainer() {
+    local source=$1
+    cat >"$tmp/maintainer.cmake" <<EOF
+set(CPACK_GENERATOR DEB)
+include("$source/packaging/cpack-maintainer.cmake")
+message("\${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
+EOF
+    local failures=0
+    # <expected maintainer, or "refused"> | <environment...>
+    while IFS='|' read -r want vars; do
+        [ -n "$want" ] || continue
+        local got
+        # shellcheck disable=SC2086  # the words of $vars are the assignments
+        if got=$(eval env -i PATH="'$PATH'" $vars cmake -P "$tmp/maintainer.cmake" 2>&1); then :; else got=refused; fi
+        if [ "$got" != "$want" ]; then
+            echo "maintainer for [$vars]: got \"$got\", expected \"$want\"" >&2
+            failures=$((failures + 1))
+        fi
+    done <<'EOF'
+Ada Lovelace <ada@example.org>|DEBFULLNAME='Ada Lovelace' DEBEMAIL=ada@example.org
+Ada Lovelace <ada@example.org>|DEBEMAIL='Ada Lovelace <ada@example.org>'
+Grace Hopper <ada@example.org>|DEBFULLNAME='Grace Hopper' DEBEMAIL='Ada Lovelace <ada@example.org>'
+Ada <ada@example.org>|NAME=Ada EMAIL=ada@example.org
+Ada <deb@example.org>|DEBFULLNAME=Ada NAME=Bea DEBEMAIL=deb@example.org EMAIL=mail@example.org
+refused|
+refused|DEBFULLNAME='Ada Lovelace'
+refused|DEBEMAIL=ada@example.org
+refused|DEBFULLNAME=Ada DEBEMAIL=ada
+refused|DEBFULLNAME=Ada DEBEMAIL='ada at example.org'
+EOF
+    [ "$failures" -eq 0 ] || fail "$failures maintainer cases"
+    echo "maintainer taken as Debian's tools take it"
+}
+
+build_deb() {
+    local build=$1 out=$2
+    rm -rf "$out"
+    mkdir -p "$out"
+    # The package names a maintainer; a test package that is thrown away
+    # afterwards names the test when the environment names nobody.
+    if [ -z "${DEBFULLNAME:-}${NAME:-}" ] || [ -z "${DEBEMAIL:-}${EMAIL:-}" ]; then
+        export DEBFULLNAME="Rondelix package test" DEBEMAIL="package-test@rondelix.invalid"
     fi
-    was_installed=no
-    dpkg-query -W -f='${db:Status-Status}' rondelix 2>/dev/null | grep -qx installed && was_installed=yes
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$tmp/apt.log" 2>&1 \
-        || { cat "$tmp/apt.log" >&2; fail "apt-get install"; }
-    trap '[ $was_installed = yes ] || apt-get remove -y -q rondelix >/dev/null 2>&1; rm -rf "$tmp"' EXIT
-    [ -x /usr/bin/rondelix ] || fail "/usr/bin/rondelix missing after install"
-    mkdir -p "$tmp/run"
-    (cd "$tmp/run" && exec /usr/bin/rondelix >"$tmp/run.log" 2>&1) &
-    local pid=$!
+    (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1) \
+        || { cat "$out/cpack.log" >&2; fail "cpack"; }
+    ls "$out"/rondelix_*.deb
+}
+
+the_deb() {
+    local debs=("$1"/rondelix_*.deb)
+    [ -f "${debs[0]}" ] || fail "no package in $1"
+    echo "${debs[0]}"
+}
+
+check_lintian() {
+    local deb
+    deb=$(the_deb "$1")
+    local out status=0
+    out=$(lintian --pedantic --info --display-experimental --no-tag-display-limit \
+                  --fail-on error,warning "$deb" 2>&1) || status=$?
+    out=$(grep -v 'running with root privileges' <<<"$out" || true)
+    [ -z "$out" ] || echo "$out"
+    [ "$status" -eq 0 ] || fail "lintian reports errors or warnings (status $status)"
+    if grep -E '^[EWIPX]: .*hardening' <<<"$out"; then
+        fail "lintian reports a hardening tag"
+    fi
+    echo "lintian: no error, no warning, no hardening tag"
+}
+
+# The sizes offered in a window's _NET_WM_ICON, as "32x32 48x48 ...".
+icon_sizes() {
+    xprop -id "$1" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+        awk '{ v[NR] = $1 } END { i = 1; while (i + 1 <= NR) { w = v[i]; h = v[i + 1];
+             printf "%dx%d ", w, h; i += 2 + w * h } }'
+}
+
+# The packages that own the files named on standard input (files that no
+# package owns, such as generated caches, are left out).
+owners_of() {
+    { xargs -r dpkg -S 2>/dev/null || true; } | grep -v '^diversion ' | sed 's/: .*//' |
+        tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u
+}
+
+wait_window() {  # wait_window <pid> <title regex>: prints the window id
     local found=""
-    for _ in $(seq 100); do
-        found=$(xdotool search --onlyvisible --pid "$pid" --name '^Rondelix V1.0$' 2>/dev/null || true)
+    for _ in $(seq 150); do
+        found=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && break
         sleep 0.1
     done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    [ -n "$found" ] || { cat "$tmp/run.log" >&2; fail "the installed program showed no main window"; }
+    echo "$found"
+}
+
+check_package() {
+    [ -n "${DISPLAY:-}" ] || skip "no X server (run inside scripts/with-test-env)"
+    local deb
+    deb=$(the_deb "$1")
+    dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' \
+        || fail "dependencies not computed from the binary: $(dpkg-deb -f "$deb" Depends)"
+    if dpkg-deb -c "$deb" | grep -v '/icons/' | grep -Eq '\.(png|wav|ico)$'; then
+        fail "asset files outside the program in the package"
+    fi
+
+    # The dependencies resolve on this machine: what apt-get would do,
+    # without doing it.
+    local sim
+    sim=$(apt-get install --simulate -q "$deb" 2>&1) || { echo "$sim" >&2; fail "apt-get install --simulate"; }
+    grep -q '^Inst rondelix ' <<<"$sim" || { echo "$sim" >&2; fail "apt-get would not install rondelix"; }
+
+    # The package's files in a root of their own.
+    local root=$tmp/root
+    dpkg-deb -x "$deb" "$root"
+    local desktop=$root/usr/share/applications/$app_id.desktop
+    [ "$(sed -n 's/^Exec=//p' "$desktop")" = /usr/libexec/rondelix/rondelix-launcher ] || fail "Exec in the package"
+    grep -qx 'exec "/usr/games/rondelix" "$@"' "$root/usr/libexec/rondelix/rondelix-launcher" \
+        || fail "the package's launcher does not start /usr/games/rondelix"
+
+    mkdir -p "$tmp/run"
+    (cd "$tmp/run" && QT_QPA_PLATFORM=xcb exec "$root/usr/games/rondelix" >"$tmp/run.log" 2>&1) &
+    local pid=$!
+    pids+=("$pid")
+    local main info
+    main=$(wait_window "$pid" '^Rondelix V1.0$')
+    [ -n "$main" ] || { cat "$tmp/run.log" >&2; fail "the packaged program showed no main window"; }
     [ "$(stat -c %s "$tmp/run/Highscore.rdx")" = 1300 ] || fail "no default highscore file in the working folder"
-    echo "package $(basename "$deb") installs and starts"
+
+    # Docks match the window to its launcher by the class of WM_CLASS.
+    local class wm_class
+    wm_class=$(xprop -id "$main" -notype WM_CLASS)
+    class=$(sed -n 's/^WM_CLASS = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$wm_class")
+    [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$desktop")" ] \
+        || fail "StartupWMClass is not the window's class ($wm_class)"
+
+    # The application's icon in every size, on the main window and on the
+    # greeting that opens over it.
+    local sizes
+    sizes=$(icon_sizes "$main")
+    echo "main window icon sizes: $sizes"
+    for size in 32x32 48x48 64x64 128x128 256x256; do
+        grep -qw "$size" <<<"$sizes" || fail "main window icon without $size"
+    done
+    info=$(wait_window "$pid" '^Programminfo$')
+    [ -n "$info" ] || fail "no greeting"
+    [ "$(icon_sizes "$info")" = "$sizes" ] || fail "the greeting's icon differs: $(icon_sizes "$info")"
+
+    # Every file the running program maps from the system comes from a
+    # package that the package depends on, directly or through others, or
+    # from an essential one. Not needed, and so not depended on: the Qt
+    # plugins of other packages (Qt loads every image format and icon engine
+    # it finds) and libXcursor (which the X11 platform takes when present).
+    local deps closure owners missing=""
+    deps=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sort -u)
+    # shellcheck disable=SC2086
+    closure=$( (echo "$deps"; apt-cache depends --recurse --installed --no-recommends --no-suggests \
+                  --no-conflicts --no-breaks --no-replaces --no-enhances $deps 2>/dev/null |
+              sed -n 's/^ *|\{0,1\}\(Pre\)\{0,1\}Depends: //p; /^[^ ]/p') | sed 's/[<>]//g; s/:.*//' | sort -u)
+    local mapped
+    mapped=$(awk '$6 ~ "^/usr/" { print $6 }' "/proc/$pid/maps" | sort -u)
+    [ -n "$mapped" ] || fail "no file of the system seen in /proc/$pid/maps"
+    owners=$(owners_of <<<"$mapped")
+    local optional="libxcursor1"
+    optional="$optional $(grep '/qt6/plugins/' <<<"$mapped" | owners_of | grep -vxF "$closure" | tr '\n' ' ')"
+    for p in $owners; do
+        grep -qx "$p" <<<"$closure" && continue
+        grep -qw -- "$p" <<<"$optional" && continue
+        [ "$(dpkg-query -W -f='${Essential}' "$p" 2>/dev/null)" = yes ] && continue
+        missing="$missing $p"
+    done
+    echo "optional, not depended on: $optional"
+    [ -z "$missing" ] || fail "the program uses packages the package does not depend on:$missing"
+    for p in qt6-translations-l10n fonts-dejavu-extra fonts-liberation; do
+        grep -qx "$p" <<<"$owners" || fail "the running program loads nothing from $p"
+    done
+    echo "package $(basename "$deb") resolves, unpacks and starts; $(wc -w <<<"$owners") packages used, all depended on"
 }
 
 case $mode in
-    tree) check_tree ;;
-    package) check_package ;;
+    tree) check_tree "$(cd "$2" && pwd)" ;;
+    maintainer) check_maintainer "$(cd "$2" && pwd)" ;;
+    deb) build_deb "$(cd "$2" && pwd)" "$3" ;;
+    lintian) check_lintian "$(cd "$2" && pwd)" ;;
+    package) check_package "$(cd "$2" && pwd)" ;;
     *) fail "unknown mode $mode" ;;
 esac
