@@ -54,8 +54,11 @@ void renderBoardGround(Canvas& c);
 Field boardOrnamentCoverage(const Canvas& c);
 
 // Turns a supersampled canvas plus coverage into a transparent picture on
-// black: edges smoothed against black, or hard for `hardEdges`.
-Picture finishTransparent(const Canvas& colour, const Field& cov, int factor, bool hardEdges);
+// black: edges smoothed against black (or into `rim`, a thin dark outline),
+// or hard for `hardEdges`. Pinholes and loose grains too small to read are
+// closed and dropped.
+Picture finishTransparent(const Canvas& colour, const Field& cov, int factor, bool hardEdges,
+                          const Rgb* rim = nullptr);
 Picture finishOpaque(const Canvas& colour, int factor);
 
 }  // namespace artgen

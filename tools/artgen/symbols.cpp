@@ -103,10 +103,15 @@ QPainterPath starPolygon(QPointF c, double rOuter, double rInner, int points, do
 // Each part is drawn on its own, so that overlapping parts always unite
 // whatever the direction of their outlines.
 struct Shape {
-    std::vector<QPainterPath> solid;  // what is gold
-    std::vector<QPainterPath> holes;  // cut out again (see-through)
-    std::vector<QPainterPath> inlay;  // gold again, inside a hole
+    std::vector<QPainterPath> solid;    // what is gold
+    std::vector<QPainterPath> holes;    // cut out again (see-through)
+    std::vector<QPainterPath> inlay;    // gold again, inside a hole
+    std::vector<QPainterPath> engrave;  // grooves cut into the gold, dark but not see-through
 };
+
+// Outlines of a pixel's width or less break up and read as grey wire at the
+// catalogue's size: there every outline is drawn at least this wide.
+double outline(double width, int scale) { return scale == 1 ? std::max(width, 3.3) : width; }
 
 const QPointF kC(25, 25);
 
@@ -116,7 +121,9 @@ Shape starburst()
     s.solid.push_back(circle(kC, 6.2));
     for (int i = 0; i < 4; ++i) {
         const double deg = 45 + 90 * i;
-        s.solid.push_back(spike(polar(kC, 2.0, deg), polar(kC, 30.6, deg), 6.4));
+        // The tip keeps a little width: a diagonal line of single pixels
+        // falls apart into loose dots.
+        s.solid.push_back(spike(polar(kC, 2.0, deg), polar(kC, 30.2, deg), 6.4, 1.5));
     }
     for (int i = 0; i < 4; ++i) {
         const double deg = 90.0 * i;
@@ -135,7 +142,7 @@ Shape starburst()
     return s;
 }
 
-Shape pinwheel()
+Shape pinwheel(int scale)
 {
     Shape s;
     for (int i = 0; i < 5; ++i) {
@@ -151,10 +158,9 @@ Shape pinwheel()
         blade.quadTo(polar(kC, 21.5, base + 34), back);
         blade.quadTo(polar(kC, 8.5, base + 50), a);
         blade.closeSubpath();
-        s.solid.push_back(stroked(blade, 2.9, Qt::RoundJoin));
+        s.solid.push_back(stroked(blade, outline(2.9, scale), Qt::RoundJoin));
     }
     s.solid.push_back(circle(kC, 4.2));
-    s.holes = {circle(kC, 1.5)};
     return s;
 }
 
@@ -193,7 +199,7 @@ Shape star()
     return s;
 }
 
-Shape rosette()
+Shape rosette(int scale)
 {
     Shape s;
     for (int i = 0; i < 5; ++i) {
@@ -201,11 +207,11 @@ Shape rosette()
         // A rounded petal outline from the inner flower out to the rim.
         QPainterPath petal;
         petal.moveTo(polar(kC, 9.0, deg - 25));
-        petal.cubicTo(polar(kC, 15.5, deg - 40), polar(kC, 24.8, deg - 22), polar(kC, 22.6, deg));
-        petal.cubicTo(polar(kC, 24.8, deg + 22), polar(kC, 15.5, deg + 40), polar(kC, 9.0, deg + 25));
+        petal.cubicTo(polar(kC, 15.5, deg - 40), polar(kC, 24.1, deg - 22), polar(kC, 22.0, deg));
+        petal.cubicTo(polar(kC, 24.1, deg + 22), polar(kC, 15.5, deg + 40), polar(kC, 9.0, deg + 25));
         petal.quadTo(polar(kC, 7.0, deg), polar(kC, 9.0, deg - 25));
         petal.closeSubpath();
-        s.solid.push_back(stroked(petal, 2.5, Qt::RoundJoin));
+        s.solid.push_back(stroked(petal, outline(2.5, scale), Qt::RoundJoin));
     }
     // The filled flower in the middle, a point into each petal.
     QPainterPath flower;
@@ -220,23 +226,22 @@ Shape rosette()
     }
     flower.closeSubpath();
     s.solid.push_back(flower);
-    s.holes = {circle(kC, 1.8)};
     return s;
 }
 
-Shape blossom()
+Shape blossom(int scale)
 {
     Shape s;
     for (int i = 0; i < 6; ++i) {
         const double deg = -90 + 60.0 * i;
         const bool loop = i % 2 == 0;  // top, lower right, lower left
         if (loop)
-            s.solid.push_back(stroked(teardrop(kC, deg, 4.6, 17.6, 11.4), 2.5, Qt::RoundJoin));
+            s.solid.push_back(
+                stroked(teardrop(kC, deg, 4.6, 17.6, 11.4), outline(2.5, scale), Qt::RoundJoin));
         else
             s.solid.push_back(teardrop(kC, deg, 5.2, 16.6, 9.6));
     }
     s.solid.push_back(circle(kC, 5.4));
-    s.holes = {circle(kC, 2.0)};
     return s;
 }
 
@@ -293,7 +298,8 @@ Shape apple()
     s.solid.push_back(body);
     s.solid.push_back(stroked(stem, 2.6));
     s.solid.push_back(leaf);
-    // The curl at the lower left, cut into the fruit, and the leaf's vein.
+    // The curl at the lower left and the leaf's vein, engraved: cut through,
+    // their thin lines would break into a scatter of see-through dots.
     QPainterPath curl;
     curl.moveTo(26.0, 42.6);
     curl.cubicTo(17.0, 43.6, 9.6, 40.0, 8.6, 33.4);
@@ -302,20 +308,20 @@ Shape apple()
     QPainterPath vein;
     vein.moveTo(28.2, 9.9);
     vein.quadTo(34.0, 6.2, 39.6, 4.6);
-    s.holes.push_back(stroked(curl, 1.5));
-    s.holes.push_back(stroked(vein, 1.0));
+    s.engrave.push_back(stroked(curl, 1.7));
+    s.engrave.push_back(stroked(vein, 1.2));
     return s;
 }
 
-Shape shapeOf(int symbol)
+Shape shapeOf(int symbol, int scale)
 {
     switch (symbol) {
     case 1: return starburst();
-    case 2: return pinwheel();
+    case 2: return pinwheel(scale);
     case 3: return quatrefoil();
     case 4: return star();
-    case 5: return rosette();
-    case 6: return blossom();
+    case 5: return rosette(scale);
+    case 6: return blossom(scale);
     case 7: return cross();
     default: return apple();
     }
@@ -331,15 +337,25 @@ Rgb gold(float lit, float spec)
         {0.86f, rgb8(238, 231, 210)}, {1.0f, rgb8(252, 249, 238)},
     };
     Rgb c = ramp(lit);
-    c = c + Rgb{1.f, 0.98f, 0.92f} * (spec * 0.55f);
+    c = c + Rgb{1.f, 0.98f, 0.92f} * (spec * 0.75f);
     return c;
 }
 
 }  // namespace
 
+// What a polished face mirrors, from the top left down: a bright sky, a
+// dark band of horizon, a dimmer glow of the ground. `u` runs across the
+// symbol from its upper left (-1) to its lower right (1); the bevels bend
+// the bands as they tilt.
+float reflection(float u)
+{
+    const auto band = [u](float at, float width) { return std::exp(-(u - at) * (u - at) / (width * width)); };
+    return 0.34f * band(-0.55f, 0.24f) - 0.24f * band(0.02f, 0.2f) + 0.08f * band(0.6f, 0.25f);
+}
+
 Picture drawSymbol(int symbol, int scale)
 {
-    const Shape shape = shapeOf(symbol);
+    const Shape shape = shapeOf(symbol, scale);
     const bool hard = symbol == 7;
     Canvas c(50, 50, float(scale * kSuper));
     const Field cov = coverage(c, [&](QPainter& p) {
@@ -352,6 +368,14 @@ Picture drawSymbol(int symbol, int scale)
         for (const QPainterPath& part : shape.inlay)
             p.drawPath(part);
     });
+    const Field groove = shape.engrave.empty()
+                             ? c.blank()
+                             : blur(coverage(c,
+                                             [&](QPainter& p) {
+                                                 for (const QPainterPath& part : shape.engrave)
+                                                     p.drawPath(part);
+                                             }),
+                                    int(c.scale * 0.2f), 2);
     const Field dist = insideDistance(cov, c.scale);
     // The cross is bevelled flat (crisp facets); the others are rounded like
     // cast and polished metal.
@@ -361,6 +385,7 @@ Picture drawSymbol(int symbol, int scale)
         const float t = std::min(dist.v[i] / bevel, 1.f);
         height.v[i] =
             hard ? bevel * 0.9f * t : bevel * 0.85f * std::sqrt(std::max(0.f, 1.f - (1.f - t) * (1.f - t)));
+        height.v[i] -= 0.8f * groove.v[i];
     }
     if (!hard)
         height = blur(height, int(c.scale * 0.25f), 2);
@@ -373,13 +398,13 @@ Picture drawSymbol(int symbol, int scale)
                 continue;
             }
             const Normal n = normalAt(height, x, y, c.scale);
-            // A faint sweep across the face, as a polished surface mirrors
-            // a brighter sky at the top left.
-            const float sweep = 0.07f * ((25.f - c.lx(x)) + (25.f - c.ly(y))) / 25.f;
-            const Rgb col = gold(dot(n, l) + sweep, specular(n, 70.f));
+            const float u = ((c.lx(x) - 25.f) + (c.ly(y) - 25.f)) / 36.f + 0.7f * (n.x + n.y);
+            Rgb col = gold(dot(n, l) + reflection(u), specular(n, 60.f));
+            col = mix(col, rgb8(62, 42, 22), 0.85f * groove.at(x, y));
             c.at(x, y) = col * a;
         }
-    return finishTransparent(c, cov, kSuper, hard);
+    const Rgb rim = rgb8(34, 23, 13);
+    return finishTransparent(c, cov, kSuper, hard, &rim);
 }
 
 Picture drawCheckmark(int scale)
