@@ -7,6 +7,8 @@
 // where the windows place their controls over it.
 #include "pictures.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPoint>
 #include <QSet>
 #include <QtTest>
@@ -49,6 +51,10 @@ QRgb meanColour(const QImage &img, QPoint centre, int half)
 }
 
 const QPoint kCentre(270, 276);
+
+// How much more fine detail a picture drawn at double size shows than its
+// 1x scaled up.
+constexpr double kMoreDetail = 1.5;
 
 struct Box {
     const char *name;
@@ -103,6 +109,7 @@ class TestPictures : public QObject {
 private slots:
     void format_data();
     void format();
+    void compressed();
     void doubleSize_data();
     void doubleSize();
     void symbol_data();
@@ -175,6 +182,18 @@ void TestPictures::format()
     }
 }
 
+void TestPictures::compressed()
+{
+    // The pictures travel inside the program: stored compressed, all of them
+    // together within 2 MB.
+    const QStringList names = QDir(QStringLiteral(":/")).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QVERIFY(names.size() >= 24);
+    qint64 total = 0;
+    for (const QString &name : names)
+        total += QFileInfo(QStringLiteral(":/") + name).size();
+    QVERIFY2(total <= 2'000'000, qPrintable(QStringLiteral("%1 bytes of pictures").arg(total)));
+}
+
 void TestPictures::doubleSize_data()
 {
     QTest::addColumn<QString>("base");
@@ -220,6 +239,16 @@ void TestPictures::doubleSize()
     QVERIFY(blocks > 0);
     const double share = double(uniform) / blocks;
     QVERIFY2(share < 0.5, qPrintable(QStringLiteral("%1% of 2x2 blocks are one colour").arg(share * 100)));
+    // Nor smoothly scaled: clearly more fine detail than the 1x blown up.
+    const double own = detail(two);
+    for (const Upscale kind : {Upscale::Bilinear, Upscale::Bicubic}) {
+        const double scaled = detail(doubled(one, kind));
+        QVERIFY2(own >= kMoreDetail * scaled,
+                 qPrintable(QStringLiteral("%1 fine detail at 2x, %2 in the 1x scaled %3")
+                                .arg(own, 0, 'f', 1)
+                                .arg(scaled, 0, 'f', 1)
+                                .arg(kind == Upscale::Bilinear ? QStringLiteral("bilinear") : QStringLiteral("bicubic"))));
+    }
 }
 
 void TestPictures::symbol_data()
