@@ -7,9 +7,10 @@
 // Each input is read twice: from memory, and as a real file (a memfd opened
 // by name, through the very code the game uses). Both must agree with each
 // other and with the file format as decoded here on its own: whole records
-// fill the ranks in order, at most five; a short record is the end-of-file
-// failure and lays its bytes over its entry; everything else keeps what the
-// table held. The names read must survive the Windows-1252 codec both ways.
+// fill the ranks in order, at most five; a size that is no whole number of
+// records is the end-of-file failure, where a short record among the first
+// five lays its bytes over its entry; everything else keeps what the table
+// held. The names read must survive the Windows-1252 codec both ways.
 #include "cp1252.h"
 #include "highscore.h"
 #include "highscore_io.h"
@@ -85,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < read; ++k) {
         expected[static_cast<int>(k + 1)] = Decode(data + k * kHighscoreRecordSize);
     }
-    const bool shortRecord = size == 0 || (whole < 5 && size % kHighscoreRecordSize != 0);
-    if (shortRecord && size > 0) {
+    // An empty file, or one that is no whole number of records, also beyond
+    // the five that are read.
+    const bool shortRecord = size == 0 || size % kHighscoreRecordSize != 0;
+    if (shortRecord && size > 0 && whole < 5) {
         const int rank = static_cast<int>(whole + 1);
         expected[rank] = Overlay(start[rank], data + whole * kHighscoreRecordSize, size % kHighscoreRecordSize);
     }

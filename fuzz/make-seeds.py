@@ -29,6 +29,8 @@ seeds = {
     "five-records": five,
     "seven-records": five + record(b"Fay", 50) + record(b"Gus", 25),
     "five-and-partial": five + b"\x03Fay",
+    "five-and-one-byte": five + b"\x03",
+    "seven-and-partial": five + record(b"Fay", 50) + record(b"Gus", 25) + b"\x03Hal",
     "names-high-bytes": b"".join(record(bytes(range(0x80 + 20 * k, 0x80 + 20 * k + 20)), -k * 1000)
                                  for k in range(5)),
     "name-255": record(b"N" * 255, 1000) * 5,

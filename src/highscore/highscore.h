@@ -76,8 +76,9 @@ private:
     std::array<THighscoreEntry, kHighscoreRanks> entries_{};
 };
 
-// Fills `highscores` from the file, rank 1 first, up to five records; records
-// beyond the fifth are ignored. Entries after the last record read keep what
+// Fills `highscores` from the file, rank 1 first, up to five records; whole
+// records beyond the fifth are ignored. A file whose size is not a whole
+// number of records fails as a read past the end. Entries after the last record read keep what
 // they held. The file is opened for reading and writing, so a write-protected
 // file already fails here. It is never created, repaired or changed.
 // Returns false after showing the error box; the table may then hold the

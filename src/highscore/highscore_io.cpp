@@ -289,6 +289,9 @@ FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores,
         const std::uint64_t size = source.Size(err);
         if (err != 0) return FileErrorFromErrno(err, path);
         if (position >= size) break;
+        // Five whole records and more behind them: whole records beyond the
+        // table are skipped, but a partial one still means a damaged file.
+        if (k == kHighscoreRanks && size % kHighscoreRecordSize != 0) return {FileFailure::ReadPastEnd, 0};
     }
     return {};
 }

@@ -56,7 +56,9 @@ public:
 
 // The reader's loop over an open source: a record into entry k, then the end
 // test, until the end or five records. A short record is ReadPastEnd; its
-// bytes are laid over entry k's record before the failure is returned.
+// bytes are laid over entry k's record before the failure is returned. Five
+// records followed by a size that is no whole number of records are
+// ReadPastEnd as well.
 // `path` only serves FileErrorFromErrno.
 FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores,
                                const std::string& path);

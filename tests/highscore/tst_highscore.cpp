@@ -228,8 +228,16 @@ private slots:
         QTest::newRow("seven records, first five read")
             << kFive + Records({{"Fay", 50}, {"Gus", 25}}) << QString()
             << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
+        // A size that is no whole number of records is a damaged file, also
+        // past the five records the table holds; what was read stays.
+        QTest::newRow("five records and one byte")
+            << kFive + QByteArray(1, '\x03') << eof
+            << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
         QTest::newRow("five records and a partial sixth")
-            << kFive + QByteArray("\x03" "Fay") << QString()
+            << kFive + QByteArray("\x03" "Fay") << eof
+            << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
+        QTest::newRow("seven records and a partial eighth")
+            << kFive + Records({{"Fay", 50}, {"Gus", 25}}) + QByteArray(259, '\0') << eof
             << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
         QTest::newRow("bytes after the name ignored")
             << Record("Ann", 3, 'X') + Record("", -9, '\xFF') << QString() << with({{"Ann", 3}, {"", -9}});
@@ -444,6 +452,9 @@ private slots:
             << Record(QByteArray(250, 'a') + QByteArray(5, '?'), 3) + kLeer.repeated(4);
         QTest::newRow("partial record: error, nothing asked")
             << kFive.left(300) << 1000 << QStringList() << QList<bool>()
+            << QStringList{"error:Versuch hinter dem Dateiende zu lesen."} << QByteArray("=");
+        QTest::newRow("five records and one byte: error, nothing asked")
+            << kFive + QByteArray(1, '\0') << 1000 << QStringList() << QList<bool>()
             << QStringList{"error:Versuch hinter dem Dateiende zu lesen."} << QByteArray("=");
         QTest::newRow("empty file: error, nothing asked")
             << QByteArray() << 1000 << QStringList() << QList<bool>()
