@@ -46,6 +46,20 @@ THighscoreEntry DecodeHighscoreRecord(const unsigned char* record)
     return entry;
 }
 
+int HighscoreRank(const HighscoreTable& highscores, std::int32_t points)
+{
+    for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
+        if (points >= highscores[rank].score) return rank;
+    }
+    return 0;
+}
+
+void EnterHighscore(HighscoreTable& highscores, int rank, const THighscoreEntry& result)
+{
+    for (int j = kHighscoreRanks - 1; j >= rank; --j) highscores[j + 1] = highscores[j];
+    highscores[rank] = result;
+}
+
 bool ReadHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path)
 {
     return Report(ReadHighscoreFile(highscores, path), dialogs);
@@ -69,9 +83,7 @@ void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialog
     if (points <= 0) return;
     if (!ReadHighscores(highscores, dialogs, path)) return;
 
-    int rank = 1;
-    while (rank <= kHighscoreRanks && points < highscores[rank].score) ++rank;
-    if (rank > kHighscoreRanks) return;
+    if (HighscoreRank(highscores, points) == 0) return;
 
     // There is no way out but confirming a name; an empty one will do.
     std::string name;
@@ -82,9 +94,7 @@ void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialog
         if (dialogs.Confirm(Utf8Prefix(question, kQuestionMax))) break;
     }
 
-    for (int j = kHighscoreRanks - 1; j >= rank; --j) highscores[j + 1] = highscores[j];
-    highscores[rank] = {Utf8ToCp1252(name), points};
-    WriteHighscores(highscores, dialogs, path);
+    Report(EnterHighscoreFile(highscores, {Utf8ToCp1252(name), points}, path), dialogs);
 }
 
 }  // namespace rondelix

@@ -78,9 +78,10 @@ private:
 
 // Fills `highscores` from the file, rank 1 first, up to five records; whole
 // records beyond the fifth are ignored. A file whose size is not a whole
-// number of records fails as a read past the end. Entries after the last record read keep what
-// they held. The file is opened for reading and writing, so a write-protected
-// file already fails here. It is never created, repaired or changed.
+// number of records fails as a read past the end. Entries after the last
+// record read keep what they held. The file is opened for reading and
+// writing, so a write-protected file already fails here. It is never
+// created, repaired or changed.
 // Returns false after showing the error box; the table may then hold the
 // records read before the failure and the bytes of a partial last record.
 bool ReadHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs,
@@ -90,6 +91,11 @@ bool ReadHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs,
 // go to a temporary file beside it that then replaces the old one, so a
 // failure part-way (full disk) leaves the old file whole; where the folder
 // takes no new file but the file itself is writable, it is written in place.
+// A file-size limit makes the write fail as a full disk rather than end the
+// program, and no temporary file is left behind, nor one of a copy of the
+// game that died while it wrote. The replacement keeps the file's owner,
+// mode and extended attributes (so its ACL), or else the file is written in
+// place; the folder is synced after the rename.
 // Returns false after showing the error box.
 bool WriteHighscores(const HighscoreTable& highscores, HighscoreDialogs& dialogs,
                      const std::string& path = kHighscoreFileName);
@@ -106,11 +112,21 @@ bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialo
 // counts as reached), asks for a name until one is confirmed (input box
 // "Highscoreeintrag" / "Bitte Name angeben", then the question
 // "\"<name>\" übernehmen?"), inserts the result there, moving the lower ranks
-// down and dropping rank 5, and writes the file. Nothing is written when the
-// read fails or the points reach no rank. The name is cut to 255 code points
-// as typed and stored in Windows-1252.
+// down and dropping rank 5, and writes the file. The entry reads the file
+// again under the write's lock and enters the result into that, so what
+// another copy of the game entered meanwhile stays; a result that no longer
+// reaches a rank there is not entered and nothing is written. Nothing is
+// written either when a read fails or the points reach no rank. The name is
+// cut to 255 code points as typed and stored in Windows-1252.
 void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialogs& dialogs,
                 const std::string& path = kHighscoreFileName);
+
+// The rank a result of `points` reaches: the first, from rank 1 down, whose
+// score it reaches (an equal score counts as reached), or 0 for none.
+int HighscoreRank(const HighscoreTable& highscores, std::int32_t points);
+
+// Puts `result` at `rank`, moving the lower ranks down and dropping rank 5.
+void EnterHighscore(HighscoreTable& highscores, int rank, const THighscoreEntry& result);
 
 // One 260-byte record: length byte, 255 name bytes (the name, then zeros),
 // the score as a little-endian 32-bit signed integer. A name longer than 255

@@ -6,10 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -179,13 +187,17 @@ FileError WriteInPlace(Fd& fd, const Bytes& bytes, const std::string& path)
     return CloseChecked(fd, path);
 }
 
+std::string SiblingPrefix(const std::string& path)
+{
+    return (path.find('/') == std::string::npos ? std::string() : FolderOf(path) + "/") + "." + BaseNameOf(path)
+        + ".";
+}
+
 // A new, empty file beside `path` that no one else has opened.
 int CreateSibling(const std::string& path, std::string& name, int& err)
 {
     static unsigned counter = 0;
-    const std::string folder = FolderOf(path);
-    const std::string prefix = (path.find('/') == std::string::npos ? std::string() : folder + "/")
-        + "." + BaseNameOf(path) + ".";
+    const std::string prefix = SiblingPrefix(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         struct timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -208,6 +220,226 @@ bool RenameRefused(int err)
 {
     // EBUSY/EXDEV: the name is a mount point of its own (a bind-mounted file).
     return FolderRefusesEntry(err) || err == EBUSY || err == EXDEV;
+}
+
+// A file-size limit (RLIMIT_FSIZE) would kill the program with SIGXFSZ at
+// the write that crosses it. Ignored while the file is written, the write
+// fails with EFBIG instead: a short record, reported as a full disk, and the
+// game goes on. The signal's own setting comes back afterwards.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+    ~FileSizeSignalIgnored()
+    {
+        if (saved_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+
+private:
+    struct sigaction previous_ {};
+    bool saved_ = false;
+};
+
+// Another copy of the game holds the lock only while it reads or writes;
+// one that holds it longer than this is reported rather than waited for.
+constexpr std::chrono::milliseconds kLockWait{2000};
+
+// The exclusive lock on an open file: 0 or an errno.
+int Lock(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return errno;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Opens `path` and takes the exclusive lock on the file it opened. While
+// this copy waits, another one's write may put a new file under the name;
+// the lock would then guard a file that nobody reads any more, so the name
+// is opened again. A file system without locks is used unlocked.
+FileError OpenLocked(const std::string& path, int flags, Fd& fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        fd.reset(::open(path.c_str(), flags));
+        if (!fd.valid()) return FileErrorFromErrno(errno, path);
+        const int err = Lock(fd.get(), deadline);
+        if (err == ENOLCK || err == EOPNOTSUPP) return {};
+        if (err != 0) return FileErrorFromErrno(err, path);
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd.get(), &opened) != 0) return FileErrorFromErrno(errno, path);
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            return {};
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return FileErrorFromErrno(EWOULDBLOCK, path);
+    }
+}
+
+// Temporary files that a copy of the game left when it died in the middle
+// of a write: "<prefix><pid>-<n>-<t>.tmp" of a process that is gone.
+void RemoveStaleSiblings(const std::string& path)
+{
+    const std::string prefix = "." + BaseNameOf(path) + ".";
+    DIR* folder = ::opendir(FolderOf(path).c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::size_t dash = name.find('-', prefix.size());
+        if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) continue;
+        const std::string digits = name.substr(prefix.size(), dash - prefix.size());
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        const auto pid = static_cast<pid_t>(std::stol(digits));
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    }
+    ::closedir(folder);
+}
+
+// The names of a file's extended attributes; false where they cannot be
+// listed. A file system without them has none.
+bool AttributeNames(int fd, std::vector<std::string>& names)
+{
+    names.clear();
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        std::string list(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got < 0) {
+            if (errno == ERANGE) continue;  // it grew meanwhile
+            return false;
+        }
+        list.resize(static_cast<std::size_t>(got));
+        for (std::size_t at = 0; at < list.size();) {
+            const std::size_t end = std::min(list.find('\0', at), list.size());
+            names.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        return true;
+    }
+}
+
+bool AttributeValue(int fd, const std::string& name, std::string& value)
+{
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return false;
+        value.assign(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// Gives the new file `out` what the old file `in` (whose status is `st`)
+// carries besides its contents: owner, mode and extended attributes, access
+// control lists among them. False where any of it cannot be given; the old
+// file is then written in place, which keeps all of it.
+bool CopyMetadata(int in, const struct stat& st, int out)
+{
+    struct stat mine {};
+    if (::fstat(out, &mine) != 0) return false;
+    if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) && ::fchown(out, st.st_uid, st.st_gid) != 0) {
+        return false;
+    }
+    std::vector<std::string> theirs;
+    std::vector<std::string> ours;
+    if (!AttributeNames(in, theirs) || !AttributeNames(out, ours)) return false;
+    // What the folder gave the new file (its default ACL) and the old one
+    // does not have.
+    for (const std::string& name : ours) {
+        if (std::find(theirs.begin(), theirs.end(), name) == theirs.end()
+            && ::fremovexattr(out, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    if (::fchmod(out, st.st_mode & 07777) != 0) return false;
+    for (const std::string& name : theirs) {
+        std::string value;
+        std::string current;
+        if (!AttributeValue(in, name, value)) return false;
+        if (AttributeValue(out, name, current) && current == value) continue;
+        if (::fsetxattr(out, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
+// After the rename the folder holds the new name; synced, that survives a
+// power cut as well as the contents do.
+FileError SyncFolder(const std::string& path)
+{
+    Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return {};  // a folder this user may not read cannot be synced
+    if (::fsync(folder.get()) != 0 && errno != EINVAL) return FileErrorFromErrno(errno, path);
+    return {};
+}
+
+// The write of `bytes` to `path`. `existing` is the file under that name,
+// opened for writing and locked where the file system allows, or not open
+// when there is none.
+FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path)
+{
+    RemoveStaleSiblings(path);
+
+    struct stat link {};
+    const bool haveEntry = ::lstat(path.c_str(), &link) == 0;
+    bool replace = true;
+    struct stat st {};
+    if (existing.valid()) {
+        if (::fstat(existing.get(), &st) != 0) return FileErrorFromErrno(errno, path);
+        // Only a plain file of one name is replaced; a link or a file of
+        // several names is written where it is, so the other names see it.
+        replace = haveEntry && S_ISREG(link.st_mode) && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    } else if (haveEntry && S_ISLNK(link.st_mode)) {
+        // A link to a file yet to be made: make it where the link points.
+        existing.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+        if (!existing.valid()) return FileErrorFromErrno(errno, path);
+        replace = false;
+    }
+    if (!replace) return WriteInPlace(existing, bytes, path);
+
+    std::string temp;
+    int err = 0;
+    Fd out(CreateSibling(path, temp, err));
+    if (!out.valid()) {
+        if (existing.valid() && FolderRefusesEntry(err)) return WriteInPlace(existing, bytes, path);
+        return FileErrorFromErrno(err, path);
+    }
+    if (existing.valid() && !CopyMetadata(existing.get(), st, out.get())) {
+        ::unlink(temp.c_str());
+        return WriteInPlace(existing, bytes, path);
+    }
+    FileError e;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks) && !e; ++k) {
+        e = WriteRecord(out.get(), bytes.data() + k * kHighscoreRecordSize, 0, false, path);
+    }
+    if (!e && ::fsync(out.get()) != 0) e = FileErrorFromErrno(errno, path);
+    if (!e) e = CloseChecked(out, path);
+    if (e) {
+        ::unlink(temp.c_str());
+        return e;
+    }
+    if (::rename(temp.c_str(), path.c_str()) == 0) return SyncFolder(path);
+    err = errno;
+    ::unlink(temp.c_str());
+    if (existing.valid() && RenameRefused(err)) return WriteInPlace(existing, bytes, path);
+    return FileErrorFromErrno(err, path);
 }
 
 }  // namespace
@@ -301,8 +533,8 @@ FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path)
     // Read and write access although only reading follows: a file that may
     // not be written is refused here already. O_NONBLOCK keeps a FIFO under
     // that name from hanging the game; regular files ignore it.
-    Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd.valid()) return FileErrorFromErrno(errno, path);
+    Fd fd;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd)) return e;
     FileRecordSource source(fd.get());
     if (auto e = ReadHighscoreRecords(source, highscores, path)) return e;
     return CloseChecked(fd, path);
@@ -310,72 +542,29 @@ FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path)
 
 FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path)
 {
-    const Bytes bytes = EncodeTable(highscores);
-
+    const FileSizeSignalIgnored fileSizeLimitFails;
     // The existing file, opened for writing without emptying it: that it may
     // be written is checked here (replacing it through the folder would
     // otherwise overrule its write protection), and it is the descriptor for
     // writing in place.
-    Fd existing(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!existing.valid() && errno != ENOENT) return FileErrorFromErrno(errno, path);
-
-    struct stat link {};
-    const bool haveEntry = ::lstat(path.c_str(), &link) == 0;
-    bool replace = true;
-    struct stat st {};
-    if (existing.valid()) {
-        if (::fstat(existing.get(), &st) != 0) return FileErrorFromErrno(errno, path);
-        // Only a plain file of one name is replaced; a link or a file of
-        // several names is written where it is, so the other names see it.
-        replace = haveEntry && S_ISREG(link.st_mode) && S_ISREG(st.st_mode) && st.st_nlink == 1;
-    } else if (haveEntry && S_ISLNK(link.st_mode)) {
-        // A link to a file yet to be made: make it where the link points.
-        existing.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
-        if (!existing.valid()) return FileErrorFromErrno(errno, path);
-        replace = false;
+    Fd existing;
+    if (auto e = OpenLocked(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, existing); e && e.code != ENOENT) {
+        return e;
     }
+    return WriteOpened(existing, EncodeTable(highscores), path);
+}
 
-    if (replace) {
-        std::string temp;
-        int err = 0;
-        Fd out(CreateSibling(path, temp, err));
-        if (!out.valid()) {
-            if (existing.valid() && FolderRefusesEntry(err)) return WriteInPlace(existing, bytes, path);
-            return FileErrorFromErrno(err, path);
-        }
-        bool keepsOwner = true;
-        if (existing.valid()) {
-            struct stat mine {};
-            if (::fchmod(out.get(), st.st_mode & 07777) != 0 || ::fstat(out.get(), &mine) != 0) {
-                err = errno;
-                ::unlink(temp.c_str());
-                return FileErrorFromErrno(err, path);
-            }
-            if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid)
-                && ::fchown(out.get(), st.st_uid, st.st_gid) != 0) {
-                keepsOwner = false;  // the file must stay its owner's: write in place
-            }
-        }
-        FileError e;
-        if (keepsOwner) {
-            for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks) && !e; ++k) {
-                e = WriteRecord(out.get(), bytes.data() + k * kHighscoreRecordSize, 0, false, path);
-            }
-            if (!e && ::fsync(out.get()) != 0) e = FileErrorFromErrno(errno, path);
-            if (!e) e = CloseChecked(out, path);
-            if (!e) {
-                if (::rename(temp.c_str(), path.c_str()) == 0) return {};
-                err = errno;
-                ::unlink(temp.c_str());
-                if (existing.valid() && RenameRefused(err)) return WriteInPlace(existing, bytes, path);
-                return FileErrorFromErrno(err, path);
-            }
-        }
-        ::unlink(temp.c_str());
-        if (e) return e;
-        return WriteInPlace(existing, bytes, path);
-    }
-    return WriteInPlace(existing, bytes, path);
+FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result, const std::string& path)
+{
+    const FileSizeSignalIgnored fileSizeLimitFails;
+    Fd fd;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd)) return e;
+    FileRecordSource source(fd.get());
+    if (auto e = ReadHighscoreRecords(source, highscores, path)) return e;
+    const int rank = HighscoreRank(highscores, result.score);
+    if (rank == 0) return CloseChecked(fd, path);
+    EnterHighscore(highscores, rank, result);
+    return WriteOpened(fd, EncodeTable(highscores), path);
 }
 
 bool HighscoreFileExists(const std::string& path)

@@ -76,9 +76,20 @@ private:
     std::size_t position_ = 0;
 };
 
-// The file operations of highscore.h without the error box.
+// The file operations of highscore.h without the error box. Each holds an
+// exclusive lock (flock) on the file while it reads or writes it, so that
+// two copies of the game never mix their steps. A lock that another process
+// keeps for more than two seconds fails the operation (EWOULDBLOCK); where
+// the file system has no locks, the file is used unlocked.
 FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path);
 FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path);
+
+// The last step of a game's entry: under one lock, reads the file afresh
+// into `highscores`, enters `result` there by the rule of HighscoreRank and
+// writes the file. Another copy of the game may have entered a result since
+// this one read the file; it is kept, and where it has pushed `result` out
+// of the table, nothing is entered or written.
+FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result, const std::string& path);
 
 // The existence test of the start-up step: something other than a folder
 // stands under that name.

@@ -14,9 +14,14 @@
 #include <QtTest>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace rondelix;
@@ -61,6 +66,48 @@ QString Question(const QString& name)
 }
 
 const QString kInput = QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|");
+
+// Everything a file carries besides its contents: mode, owner, its access
+// control list and every extended attribute with its value.
+QString Metadata(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return QStringLiteral("absent");
+    QString out = QStringLiteral("mode %1 owner %2:%3").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(st.st_uid).arg(st.st_gid);
+    if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
+        char* text = acl_to_any_text(acl, nullptr, ',', 0);
+        out += QStringLiteral(" acl ") + QString::fromLatin1(text);
+        acl_free(text);
+        acl_free(acl);
+    }
+    char names[4096];
+    const ssize_t n = ::listxattr(path.c_str(), names, sizeof names);
+    QStringList attributes;
+    for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[1024];
+        const ssize_t v = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        attributes << QString::fromLatin1(names + at) + "=" + QString::fromLatin1(QByteArray(value, v > 0 ? int(v) : 0).toHex());
+    }
+    attributes.sort();
+    return out + QStringLiteral(" attributes ") + attributes.join(QLatin1Char(' '));
+}
+
+bool SetAcl(const std::string& path, acl_type_t type, const char* text)
+{
+    acl_t acl = acl_from_text(text);
+    const bool ok = acl != nullptr && acl_set_file(path.c_str(), type, acl) == 0;
+    if (acl) acl_free(acl);
+    return ok;
+}
+
+// The id of a process that has ended.
+pid_t DeadPid()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
 
 }  // namespace
 
@@ -356,6 +403,76 @@ private slots:
         QCOMPARE(st.st_uid, uid_t{65534});
         QCOMPARE(st.st_gid, gid_t{65534});
         QCOMPARE(ReadAll(file_).left(260), Record("Neu", 9));
+    }
+
+    // The replaced file keeps its extended attributes, its access control
+    // list among them, and takes no default ACL from the folder it did not
+    // have before.
+    void writeKeepsAttributes_data()
+    {
+        QTest::addColumn<QString>("fileAcl");    // empty: none
+        QTest::addColumn<QString>("folderAcl");  // the folder's default ACL; empty: none
+        QTest::addColumn<bool>("userAttribute");
+        QTest::newRow("user attribute") << QString() << QString() << true;
+        QTest::newRow("access ACL") << "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---" << QString() << false;
+        QTest::newRow("no ACL in a folder with a default ACL")
+            << QString() << "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x" << false;
+        QTest::newRow("its own ACL, not the folder's")
+            << "u::rw-,g::r--,g:nogroup:rw-,m::rw-,o::r--" << "u::rwx,u:nobody:r-x,g::---,m::r-x,o::---" << true;
+    }
+    void writeKeepsAttributes()
+    {
+        QFETCH(QString, fileAcl);
+        QFETCH(QString, folderAcl);
+        QFETCH(bool, userAttribute);
+        QVERIFY(WriteAll(file_, kFive));
+        QVERIFY(::chmod(path_.c_str(), 0640) == 0);
+        if (!fileAcl.isEmpty()) QVERIFY(SetAcl(path_, ACL_TYPE_ACCESS, fileAcl.toLatin1().constData()));
+        if (!folderAcl.isEmpty()) QVERIFY(SetAcl(tmp_->path().toStdString(), ACL_TYPE_DEFAULT, folderAcl.toLatin1().constData()));
+        if (userAttribute) QVERIFY(::setxattr(path_.c_str(), "user.rondelix", "Stand 1", 7, 0) == 0);
+        const QString before = Metadata(path_);
+
+        ScriptedDialogs dialogs;
+        QVERIFY(WriteHighscores(Table({{"Neu", 9}}), dialogs, path_));
+        QCOMPARE(dialogs.log, QStringList());
+        QCOMPARE(ReadAll(file_).left(260), Record("Neu", 9));
+        QCOMPARE(Metadata(path_), before);
+        QCOMPARE(Strays(tmp_->path()), QStringList());
+    }
+
+    // A temporary file left by a copy of the game that died while it wrote
+    // is removed at the next write; one of a live process stays, and so does
+    // every other name.
+    void staleTemporaryFiles_data()
+    {
+        QTest::addColumn<int>("operation");  // 0 write, 1 default file, 2 game end
+        QTest::newRow("write") << 0;
+        QTest::newRow("default file") << 1;
+        QTest::newRow("game end") << 2;
+    }
+    void staleTemporaryFiles()
+    {
+        QFETCH(int, operation);
+        const QString dead = QString::number(DeadPid());
+        const QString alive = QString::number(::getpid());
+        const QStringList stale{".Highscore.rdx." + dead + "-1-4711.tmp", ".Highscore.rdx." + dead + "-27-0.tmp"};
+        QStringList kept{".Highscore.rdx." + alive + "-1-4711.tmp", ".Highscore.rdx.0-1-1.tmp",
+                         ".Highscore.rdx.-1-1-1.tmp", ".Highscore.rdx.x" + dead + "-1-1.tmp",
+                         ".Highscore.rdx." + dead + "-1-1.txt", ".Other.rdx." + dead + "-1-1.tmp",
+                         "Highscore.rdx." + dead + "-1-1.tmp"};
+        for (const QString& name : stale + kept) QVERIFY(WriteAll(tmp_->filePath(name), kFive.left(300)));
+        if (operation != 1) QVERIFY(WriteAll(file_, kDefaultFile));
+
+        HighscoreTable t;
+        ScriptedDialogs dialogs({"Anna"}, {true});
+        if (operation == 0) QVERIFY(WriteHighscores(Table({{"Neu", 9}}), dialogs, path_));
+        if (operation == 1) QVERIFY(CreateDefaultHighscores(t, dialogs, path_));
+        if (operation == 2) Checkscore(5, t, dialogs, path_);
+        QCOMPARE(dialogs.errors(), QStringList());
+        QStringList left = Strays(tmp_->path());
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
     }
 
     // ----- entering a result ------------------------------------------------

@@ -5,9 +5,11 @@
 // Failures of the highscore file made real: each case runs in a child
 // process that builds the situation for real (a removed folder, a lowered
 // limit, a full or read-only tmpfs in a mount namespace of its own, an
-// unprivileged user) and then checks the message shown and what became of
-// the file. Mounting needs root or a user namespace; where the machine
-// offers neither, those cases skip, saying why.
+// unprivileged user, a FIFO, a lock held by someone else) and then checks
+// the message shown and what became of the file. Mounting needs root or a
+// user namespace; where the machine offers neither, those cases skip, saying
+// why. Two copies of the game entering results at once run as two children;
+// the folder's sync is watched by tracing the child's system calls.
 #include "highscore.h"
 #include "highscore_fixture.h"
 #include "highscore_io.h"
@@ -15,20 +17,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace rondelix;
@@ -51,6 +59,9 @@ enum Situation {
     FolderRefusesNewFile,   // the folder takes no new file (as an unprivileged user)
     BindMountedFile,        // the file is a mount point of its own
     BindMountedInReadOnlyFolder,
+    Fifo,                   // a named pipe under the name, no writer
+    LockedByOther,          // someone else holds the file's lock and keeps it
+    UncopyableAttribute,    // an attribute the writer may read but not set (as an unprivileged user)
 };
 
 enum Operation { Read, Write, Create, Check };
@@ -87,6 +98,7 @@ std::string Snapshot(const std::string& path)
         return errno == ENOENT || errno == ENOTDIR ? "absent" : Errno("lstat");
     }
     if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
     if (S_ISLNK(st.st_mode)) {
         char target[256] = {};
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
@@ -173,7 +185,7 @@ std::string Fill(const std::string& path)
 // "SKIP:<reason>" when the machine cannot build the situation, else what
 // went wrong.
 std::string RunCase(const std::string& base, Situation situation, Operation op, const std::string& message,
-                    After after)
+                    After after, rlim_t sizeLimit)
 {
     const std::string work = base + "/w";
     if (::mkdir(work.c_str(), 0755) != 0) return Errno("mkdir work");
@@ -226,10 +238,16 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         break;
     case WriteProtectedFile:
     case FolderRefusesNewFile:
+    case UncopyableAttribute:
         unprivileged = true;
         break;
+    case Fifo:
+        if (::mkfifo(path.c_str(), 0666) != 0) return Errno("mkfifo");
+        withFile = false;
+        break;
     case TooManyOpenFiles:
-    case FileSizeLimit: break;
+    case FileSizeLimit:
+    case LockedByOther: break;
     }
 
     const bool asRoot = ::geteuid() == 0;
@@ -258,6 +276,17 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         // not get round the file's own protection.
         if (::chmod(work.c_str(), 0777) != 0) return Errno("chmod work");
         break;
+    case UncopyableAttribute:
+        // The user's own file in a folder the user may write to, marked by
+        // the administrator in a namespace only the administrator may set.
+        if (!asRoot) return "SKIP:only root can set an attribute its user cannot";
+        if (::chown(path.c_str(), kNobody, kNobody) != 0 || ::chmod(work.c_str(), 0777) != 0) {
+            return Errno("give the file to nobody");
+        }
+        if (::setxattr(path.c_str(), "security.rondelix", "kept", 4, 0) != 0) {
+            return "SKIP:" + Errno("security attributes (setxattr)");
+        }
+        break;
     case FolderRefusesNewFile:
         if (::chmod(work.c_str(), asRoot ? 0755 : 0555) != 0) return Errno("chmod work");
         break;
@@ -265,13 +294,22 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
     }
 
     const std::string before = Snapshot(path);
+    struct stat beforeStat {};
+    ::stat(path.c_str(), &beforeStat);
+    // The other holder of the lock: an open of its own, as another process.
+    int holder = -1;
+    if (situation == LockedByOther) {
+        holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (holder < 0 || ::flock(holder, LOCK_EX) != 0) return Errno("hold the lock");
+    }
 
     if (unprivileged && asRoot) {
         if (auto e = DropToNobody(); !e.empty()) return e;
     }
     if (situation == FileSizeLimit) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{600, 600};  // inside the third record
+        // SIGXFSZ as a shell leaves it: its default ends the process.
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{sizeLimit, sizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return Errno("RLIMIT_FSIZE");
     }
     std::vector<int> filled;
@@ -313,6 +351,7 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         break;
     }
     for (const int fd : filled) ::close(fd);  // room again for the checks below
+    if (holder >= 0) ::close(holder);
 
     std::string problems;
     const QStringList expectedErrors = message.empty() ? QStringList() : QStringList{QString::fromStdString(message)};
@@ -324,7 +363,7 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         // The name is asked for only after a successful read; the error, if
         // any, comes last.
         const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk
-            || situation == FolderRefusesNewFile;
+            || situation == FolderRefusesNewFile || situation == UncopyableAttribute;
         QStringList expectedLog;
         if (readSucceeds) {
             expectedLog << QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|")
@@ -347,6 +386,14 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         break;
     }
     }
+    if (situation == UncopyableAttribute) {
+        // Written in place: the same file, its attribute untouched.
+        char value[16] = {};
+        const ssize_t n = ::getxattr(path.c_str(), "security.rondelix", value, sizeof value);
+        if (n != 4 || std::string(value, 4) != "kept") problems += "attribute lost; ";
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || st.st_ino != beforeStat.st_ino) problems += "file replaced; ";
+    }
     if (!defaultPath) {
         const std::string left = Leftovers(work);
         if (!left.empty()) problems += "left beside it: " + left;
@@ -354,8 +401,10 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
     return problems;
 }
 
-// Runs RunCase in a child; its verdict comes back through a pipe.
-std::string InChild(const std::string& base, Situation s, Operation op, const std::string& message, After after)
+// Runs RunCase in a child; its verdict comes back through a pipe. A child
+// that hangs is ended by its alarm.
+std::string InChild(const std::string& base, Situation s, Operation op, const std::string& message, After after,
+                    rlim_t sizeLimit = 600)
 {
     int fds[2];
     if (::pipe(fds) != 0) return Errno("pipe");
@@ -363,7 +412,8 @@ std::string InChild(const std::string& base, Situation s, Operation op, const st
     if (pid < 0) return Errno("fork");
     if (pid == 0) {
         ::close(fds[0]);
-        const std::string verdict = RunCase(base, s, op, message, after);
+        ::alarm(30);
+        const std::string verdict = RunCase(base, s, op, message, after, sizeLimit);
         [[maybe_unused]] const ssize_t n = ::write(fds[1], verdict.data(), verdict.size());
         ::_exit(0);
     }
@@ -379,6 +429,128 @@ std::string InChild(const std::string& base, Situation s, Operation op, const st
         return "child died: status " + std::to_string(status) + " " + verdict;
     }
     return verdict;
+}
+
+// A copy of the game in a child process, at the end of a game: its input box
+// tells the test that it is open and answers only when the test says so.
+class HeldDialogs final : public HighscoreDialogs {
+public:
+    HeldDialogs(int tell, int wait, std::string name) : tell_(tell), wait_(wait), name_(std::move(name)) {}
+    std::string InputBox(std::string_view, std::string_view, std::string_view) override
+    {
+        char c = 'o';
+        if (::write(tell_, &c, 1) != 1 || ::read(wait_, &c, 1) != 1) errors += "no word from the test; ";
+        return name_;
+    }
+    bool Confirm(std::string_view) override { return true; }
+    void ErrorBox(std::string_view message) override { errors += std::string(message) + "; "; }
+    std::string errors;
+
+private:
+    int tell_;
+    int wait_;
+    std::string name_;
+};
+
+struct Copy {
+    pid_t pid = -1;
+    int opened = -1;   // a byte when its input box is open
+    int answer = -1;   // a byte lets the box answer
+    int verdict = -1;  // the errors it showed, then end of file
+};
+
+Copy StartCopy(const std::string& path, int points, const std::string& name)
+{
+    int opened[2];
+    int answer[2];
+    int verdict[2];
+    if (::pipe(opened) != 0 || ::pipe(answer) != 0 || ::pipe(verdict) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(30);
+        HeldDialogs dialogs(opened[1], answer[0], name);
+        HighscoreTable table;
+        Checkscore(points, table, dialogs, path);
+        [[maybe_unused]] const ssize_t n = ::write(verdict[1], dialogs.errors.data(), dialogs.errors.size());
+        ::_exit(0);
+    }
+    ::close(opened[1]);
+    ::close(answer[0]);
+    ::close(verdict[1]);
+    return {pid, opened[0], answer[1], verdict[0]};
+}
+
+bool DialogOpen(const Copy& copy)
+{
+    char c;
+    return ::read(copy.opened, &c, 1) == 1;
+}
+
+// Lets the copy's box answer and waits for the copy to end; what it showed.
+std::string Finish(Copy& copy)
+{
+    const char c = 'a';
+    std::string verdict;
+    if (::write(copy.answer, &c, 1) != 1) verdict += "copy gone before its answer; ";
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(copy.verdict, buffer, sizeof buffer)) > 0) verdict.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(copy.pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) verdict += "copy died: status " + std::to_string(status);
+    for (const int fd : {copy.opened, copy.answer, copy.verdict}) ::close(fd);
+    return verdict;
+}
+
+// The system calls of interest of a child that writes the file: every sync
+// (with what its descriptor names) and every rename, in order.
+std::string TraceWrite(const std::string& path, bool create, std::vector<std::string>& calls)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0) return Errno("fork");
+    if (pid == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
+        ::raise(SIGSTOP);
+        ScriptedDialogs dialogs;
+        HighscoreTable table;
+        const bool ok = create ? CreateDefaultHighscores(table, dialogs, path) : WriteHighscores(kNewTable, dialogs, path);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+        return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "SKIP:no tracing of a child here (ptrace)"
+                                                               : "child did not stop";
+    }
+    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
+        return Errno("PTRACE_SETOPTIONS");
+    }
+    long deliver = 0;
+    for (;;) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0) return Errno("PTRACE_SYSCALL");
+        deliver = 0;
+        if (::waitpid(pid, &status, 0) != pid) return Errno("waitpid");
+        if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            deliver = WSTOPSIG(status);  // a signal of the child's own: pass it on
+            continue;
+        }
+        __ptrace_syscall_info info {};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return Errno("PTRACE_GET_SYSCALL_INFO");
+        if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+        const auto nr = static_cast<long>(info.entry.nr);
+        if (nr == SYS_fsync || nr == SYS_fdatasync) {
+            const std::string fd = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(info.entry.args[0]);
+            char target[4096] = {};
+            const ssize_t n = ::readlink(fd.c_str(), target, sizeof target - 1);
+            calls.push_back("sync " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0));
+        }
+#ifdef SYS_rename
+        if (nr == SYS_rename) calls.push_back("rename");
+#endif
+        if (nr == SYS_renameat || nr == SYS_renameat2) calls.push_back("rename");
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "write failed: status " + std::to_string(status);
+    return {};
 }
 
 }  // namespace
@@ -456,9 +628,6 @@ private slots:
         row("too many open files: read", TooManyOpenFiles, Read, tooMany, Kept);
         row("too many open files: write", TooManyOpenFiles, Write, tooMany, Kept);
         row("too many open files: default file", TooManyOpenFiles, Create, tooMany, Absent);
-        row("short write: write", FileSizeLimit, Write, full, Kept);
-        row("short write: game end", FileSizeLimit, Check, full, Kept);
-        row("short write: default file", FileSizeLimit, Create, full, Absent);
         row("full disk: write keeps the old file", FullDisk, Write, full, Kept);
         row("full disk: game end keeps the old file", FullDisk, Check, full, Kept);
         row("full disk: default file", FullDisk, Create, full, Absent);
@@ -473,6 +642,16 @@ private slots:
         row("folder refuses a new file: game end in place", FolderRefusesNewFile, Check, QString(), New);
         row("bind-mounted file: written in place", BindMountedFile, Write, QString(), New);
         row("bind-mounted file in a read-only folder: in place", BindMountedInReadOnlyFolder, Write, QString(), New);
+        // The open does not wait for a writer, nor does the read for data.
+        row("FIFO: read", Fifo, Read, "E/A-Fehler 11.", Kept);
+        row("FIFO: game end", Fifo, Check, "E/A-Fehler 11.", Kept);
+        row("FIFO: write", Fifo, Write, "E/A-Fehler 6.", Kept);
+        row("FIFO: default file", Fifo, Create, QString(), Kept);
+        row("lock held elsewhere: read", LockedByOther, Read, "E/A-Fehler 11.", Kept);
+        row("lock held elsewhere: write", LockedByOther, Write, "E/A-Fehler 11.", Kept);
+        row("lock held elsewhere: game end", LockedByOther, Check, "E/A-Fehler 11.", Kept);
+        row("attribute it cannot copy: written in place", UncopyableAttribute, Write, QString(), New);
+        row("attribute it cannot copy: game end in place", UncopyableAttribute, Check, QString(), New);
     }
     void failures()
     {
@@ -489,6 +668,123 @@ private slots:
         // A folder the case closed to its user must open again for the clean-up.
         ::chmod(dir.filePath("w").toLocal8Bit().constData(), 0755);
         if (verdict.rfind("SKIP:", 0) == 0) QSKIP(verdict.substr(5).c_str());
+        QVERIFY2(verdict.empty(), verdict.c_str());
+    }
+
+    // Two copies of the game end a game each and ask for a name at the same
+    // time. Each enters its result into the file as it is when it writes,
+    // by the same rule: the equal score goes above, and a result pushed out
+    // meanwhile is not entered and nothing is written.
+    void twoCopies_data()
+    {
+        QTest::addColumn<int>("firstPoints");   // the copy whose box opens first
+        QTest::addColumn<int>("secondPoints");
+        QTest::addColumn<bool>("firstAnswersFirst");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<bool>("lastWrites");  // whether the copy that answers last writes
+
+        const QByteArray both = Records({{"Ada", 500}, {"Eins", 450}, {"Bob", 400}, {"Zwei", 350}, {"Cy", 300}});
+        QTest::newRow("both entered") << 450 << 350 << true << both << true;
+        QTest::newRow("both entered, the later box answered first") << 450 << 350 << false << both << true;
+        QTest::newRow("equal scores: the later entry above")
+            << 300 << 300 << true << Records({{"Ada", 500}, {"Bob", 400}, {"Zwei", 300}, {"Eins", 300}, {"Cy", 300}})
+            << true;
+        QTest::newRow("pushed out meanwhile: nothing written")
+            << 100 << 450 << false << Records({{"Ada", 500}, {"Zwei", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}})
+            << false;
+    }
+    void twoCopies()
+    {
+        QFETCH(int, firstPoints);
+        QFETCH(int, secondPoints);
+        QFETCH(bool, firstAnswersFirst);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, lastWrites);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string path = dir.filePath("Highscore.rdx").toStdString();
+        QVERIFY(PutFile(path, kOld));
+
+        Copy first = StartCopy(path, firstPoints, "Eins");
+        QVERIFY(first.pid > 0);
+        QVERIFY(DialogOpen(first));
+        Copy second = StartCopy(path, secondPoints, "Zwei");
+        QVERIFY(second.pid > 0);
+        QVERIFY(DialogOpen(second));
+        Copy& early = firstAnswersFirst ? first : second;
+        Copy& late = firstAnswersFirst ? second : first;
+        QCOMPARE(QString::fromStdString(Finish(early)), QString());
+        struct stat between {};
+        QVERIFY(::stat(path.c_str(), &between) == 0);
+        QCOMPARE(QString::fromStdString(Finish(late)), QString());
+
+        QCOMPARE(ReadAll(dir.filePath("Highscore.rdx")).toHex(' '), expected.toHex(' '));
+        struct stat after {};
+        QVERIFY(::stat(path.c_str(), &after) == 0);
+        const bool written = after.st_ino != between.st_ino || after.st_mtim.tv_nsec != between.st_mtim.tv_nsec
+            || after.st_mtim.tv_sec != between.st_mtim.tv_sec;
+        QCOMPARE(written, lastWrites);
+        QCOMPARE(QString::fromStdString(Leftovers(dir.path().toStdString())), QString());
+    }
+
+    // The new file is synced before it takes the name, and the folder after
+    // it, so a power cut finds either the old file or the new one.
+    void syncsFolderAfterRename_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("write over a file") << false;
+        QTest::newRow("default file") << true;
+    }
+    void syncsFolderAfterRename()
+    {
+        QFETCH(bool, create);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        char real[4096];
+        QVERIFY(::realpath(dir.path().toLocal8Bit().constData(), real) != nullptr);
+        const std::string folder = real;
+        const std::string path = folder + "/Highscore.rdx";
+        if (!create) QVERIFY(PutFile(path, kOld));
+        std::vector<std::string> calls;
+        const std::string problem = TraceWrite(path, create, calls);
+        if (problem.rfind("SKIP:", 0) == 0) QSKIP(problem.substr(5).c_str());
+        QVERIFY2(problem.empty(), problem.c_str());
+        QString seen;
+        for (const std::string& c : calls) seen += QString::fromStdString(c) + "\n";
+        const auto rename = std::find(calls.begin(), calls.end(), "rename");
+        QVERIFY2(rename != calls.end(), qPrintable(seen));
+        const std::string temp = "sync " + folder + "/.Highscore.rdx.";
+        QVERIFY2(std::any_of(calls.begin(), rename, [&](const std::string& c) { return c.rfind(temp, 0) == 0; }),
+                 qPrintable(seen));
+        QVERIFY2(std::find(rename, calls.end(), "sync " + folder) != calls.end(), qPrintable(seen));
+        QCOMPARE(ReadAll(QString::fromStdString(path)), create ? Record("leer", 0).repeated(5) : kNew);
+    }
+
+    // A file-size limit at every record boundary and between them: the
+    // write fails as a full disk, the program lives on, the old file (or
+    // none) stays and nothing is left beside it. A limit of the whole file
+    // lets it through.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("operation");
+        for (const int limit : {0, 1, 130, 259, 260, 261, 400, 520, 600, 780, 900, 1040, 1299, 1300}) {
+            for (const auto& [op, name] : {std::pair{Write, "write"}, {Create, "default file"}, {Check, "game end"}}) {
+                QTest::addRow("%d bytes: %s", limit, name) << limit << int(op);
+            }
+        }
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, operation);
+        const auto op = Operation(operation);
+        const bool fits = limit >= 1300;
+        const After after = fits ? New : op == Create ? Absent : Kept;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::string verdict = InChild(dir.path().toStdString(), FileSizeLimit, op,
+                                            fits ? std::string() : "Zu wenig Speicherplatz.", after, rlim_t(limit));
         QVERIFY2(verdict.empty(), verdict.c_str());
     }
 };
