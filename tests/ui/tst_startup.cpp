@@ -29,6 +29,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace {
 
 void Report(const QString& line)
@@ -134,7 +137,23 @@ class TestStartup : public QObject {
 private slots:
     void screenCheck_data();
     void screenCheck();
+    void fileSizeLimit_data();
+    void fileSizeLimit();
 };
+
+namespace {
+
+// Writes the offscreen platform's configuration of one screen.
+bool ScreenConfig(const QString& file, int width, int height, int dpr)
+{
+    QJsonObject screen{{"name", "Test"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height},
+                       {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
+    QJsonObject root{{"screens", QJsonArray{screen}}};
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(root).toJson()) > 0;
+}
+
+}  // namespace
 
 void TestStartup::screenCheck_data()
 {
@@ -167,14 +186,7 @@ void TestStartup::screenCheck()
 
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));
-    {
-        QJsonObject screen{{"name", "Test"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height},
-                           {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
-        QJsonObject root{{"screens", QJsonArray{screen}}};
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(root).toJson());
-    }
+    QVERIFY(ScreenConfig(config, width, height, dpr));
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
@@ -216,6 +228,62 @@ void TestStartup::screenCheck()
     QCOMPARE(child.exitCode(), starts ? 0 : 1);
     // A screen too small ends the start-up before the highscore file.
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("Highscore.rdx"))), starts);
+}
+
+void TestStartup::fileSizeLimit_data()
+{
+    QTest::addColumn<int>("limit");  // RLIMIT_FSIZE in bytes
+    for (const int limit : {0, 130, 260, 390, 520, 650, 780, 910, 1040, 1299, 1300})
+        QTest::addRow("%d bytes", limit) << limit;
+}
+
+// A file-size limit stops the default file's write; the program tells the
+// player and starts all the same, leaving nothing in its folder.
+void TestStartup::fileSizeLimit()
+{
+    QFETCH(int, limit);
+    QTemporaryDir configDir;
+    QTemporaryDir dir;
+    const QString config = configDir.filePath(QStringLiteral("screen.json"));
+    QVERIFY(ScreenConfig(config, 800, 600, 1));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir.path());
+    child.setChildProcessModifier([limit] {
+        // SIGXFSZ at its default, as a shell leaves it.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit fsize{rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &fsize);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    QVERIFY(child.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit, qPrintable(errors));
+
+    const bool fits = limit >= 1300;
+    QStringList expected;
+    if (!fits) {
+        expected << QStringLiteral("BOX\tQMessageBox\tTst_ui_startup\t%1\tZu wenig Speicherplatz.")
+                        .arg(int(QMessageBox::Critical));
+    }
+    expected << QStringLiteral("SHOWN 700x525 1x 1x") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+             << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?").arg(int(QMessageBox::Question))
+             << QStringLiteral("EXIT 0");
+    QStringList seen;
+    for (QString line : lines)
+        seen << line.replace(QRegularExpression(QStringLiteral("^BOX\\t[^\\t]*MessageBox\\t")),
+                             QStringLiteral("BOX\tQMessageBox\t"));
+    QVERIFY2(seen == expected, qPrintable(seen.join(QLatin1Char('\n')) + QStringLiteral("\n---\n") + errors));
+    QCOMPARE(child.exitCode(), 0);
+    // Neither the file nor a temporary one beside it.
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, fits ? QStringList{QStringLiteral("Highscore.rdx")} : QStringList());
 }
 
 int main(int argc, char** argv)
