@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 using namespace rdxtest;
 using rondelix::TForm1;
 using rondelix::TImage;
@@ -217,6 +219,8 @@ private slots:
     void accessibleNames();
     void defaultFileFailureStillStarts();
     void existingFileIsLeftAlone();
+    void gameEndUnderFileSizeLimit_data();
+    void gameEndUnderFileSizeLimit();
 };
 
 void TestMainWindow::initTestCase()
@@ -1274,6 +1278,41 @@ void TestMainWindow::existingFileIsLeftAlone()
     g.create();
     QCOMPARE(none.seen().size(), 0);
     QCOMPARE(ReadFile(g.folder.file("Highscore.rdx")), odd);
+}
+
+void TestMainWindow::gameEndUnderFileSizeLimit_data()
+{
+    QTest::addColumn<int>("limit");  // RLIMIT_FSIZE in bytes
+    for (const int limit : {0, 260, 400, 520, 780, 1040, 1200})
+        QTest::addRow("%d bytes", limit) << limit;
+}
+
+// The result of a game cannot be written under a file-size limit: the
+// player is told, the file stays as it was, and the next game starts.
+void TestMainWindow::gameEndUnderFileSizeLimit()
+{
+    QFETCH(int, limit);
+    Game g;
+    g.start();
+    const QByteArray before = ReadFile(g.folder.file("Highscore.rdx"));
+    ModalAnswerer m;
+    m.type(QStringLiteral("Anna")).yes().ok();
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const rlimit lowered{rlim_t(limit), saved.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &lowered) == 0);
+    g.form->Checkscore(8120);  // the final points, as the engine hands them over
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &saved) == 0);
+    QCOMPARE(m.unexpected(), 0);
+    QCOMPARE(m.titles(), (QStringList{"Highscoreeintrag", "Bestätigung", "Tst_ui_mainwindow"}));
+    QCOMPARE(m.seen()[2].icon, QStringLiteral("Critical"));
+    QCOMPARE(m.seen()[2].text, QStringLiteral("Zu wenig Speicherplatz."));
+    QCOMPARE(ReadFile(g.folder.file("Highscore.rdx")), before);
+    QCOMPARE(QDir(g.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Highscore.rdx")});
+    g.newGame(kIdentity, kShifted);
+    QVERIFY(g.form->state().playing);
+    QCOMPARE(g.text("lzuege"), QStringLiteral("50"));
 }
 
 QTEST_MAIN(TestMainWindow)
