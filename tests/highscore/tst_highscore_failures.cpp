@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -28,7 +29,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
@@ -62,6 +66,8 @@ enum Situation {
     Fifo,                   // a named pipe under the name, no writer
     LockedByOther,          // someone else holds the file's lock and keeps it
     UncopyableAttribute,    // an attribute the writer may read but not set (as an unprivileged user)
+    NoLocks,                // flock fails with ENOLCK, as on a file system without locks
+    LocksNotSupported,      // flock fails with EOPNOTSUPP
 };
 
 enum Operation { Read, Write, Create, Check };
@@ -181,6 +187,22 @@ std::string Fill(const std::string& path)
     return "filler stopped without ENOSPC";
 }
 
+// From here on every flock of this process fails with `err`, as the kernel
+// answers it where the file system offers no locks.
+std::string FlockFails(int err)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(err) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Errno("PR_SET_NO_NEW_PRIVS");
+    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return "SKIP:" + Errno("seccomp filter");
+    return {};
+}
+
 // The case itself, in the child. Returns "" when all is as expected,
 // "SKIP:<reason>" when the machine cannot build the situation, else what
 // went wrong.
@@ -244,6 +266,10 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
     case Fifo:
         if (::mkfifo(path.c_str(), 0666) != 0) return Errno("mkfifo");
         withFile = false;
+        break;
+    case NoLocks:
+    case LocksNotSupported:
+        if (auto e = FlockFails(situation == NoLocks ? ENOLCK : EOPNOTSUPP); !e.empty()) return e;
         break;
     case TooManyOpenFiles:
     case FileSizeLimit:
@@ -363,7 +389,8 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         // The name is asked for only after a successful read; the error, if
         // any, comes last.
         const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk
-            || situation == FolderRefusesNewFile || situation == UncopyableAttribute;
+            || situation == FolderRefusesNewFile || situation == UncopyableAttribute || situation == NoLocks
+            || situation == LocksNotSupported;
         QStringList expectedLog;
         if (readSucceeds) {
             expectedLog << QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|")
@@ -652,6 +679,13 @@ private slots:
         row("lock held elsewhere: game end", LockedByOther, Check, "E/A-Fehler 11.", Kept);
         row("attribute it cannot copy: written in place", UncopyableAttribute, Write, QString(), New);
         row("attribute it cannot copy: game end in place", UncopyableAttribute, Check, QString(), New);
+        // Without locks the file is read and written as it always was.
+        row("no locks (ENOLCK): read", NoLocks, Read, QString(), Kept);
+        row("no locks (ENOLCK): write", NoLocks, Write, QString(), New);
+        row("no locks (ENOLCK): game end", NoLocks, Check, QString(), New);
+        row("locks not supported: read", LocksNotSupported, Read, QString(), Kept);
+        row("locks not supported: write", LocksNotSupported, Write, QString(), New);
+        row("locks not supported: game end", LocksNotSupported, Check, QString(), New);
     }
     void failures()
     {
