@@ -598,10 +598,17 @@ void TestHelpViewer::picturesShow()
     QFETCH(QString, picture);
     QFETCH(int, symbol);
     ShownPage board(QStringLiteral("spiel.html"));
-    const QImage expected(picture);
+    // Run twice: at scale 1, and with QT_SCALE_FACTOR=2 and
+    // RONDELIX_EXPECT_DPR=2, where the page shows the @2x pictures.
+    const qreal dpr = board.browser->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("RONDELIX_EXPECT_DPR"))
+        QCOMPARE(dpr, qEnvironmentVariable("RONDELIX_EXPECT_DPR").toDouble());
+    const QImage expected(dpr >= 1.5 ? QString(picture).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))
+                                     : picture);
     QVERIFY(!expected.isNull());
     // Drawn as the viewer draws the page: the compiled-in picture, whole.
-    QImage canvas(board.document()->size().toSize(), QImage::Format_RGB32);
+    QImage canvas(board.document()->size().toSize() * dpr, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(dpr);
     canvas.fill(Qt::white);
     QPainter painter(&canvas);
     board.document()->drawContents(&painter);
