@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "boardcursor.h"
 #include "colours.h"
 #include "cueplayer.h"
 #include "fonts.h"
@@ -136,6 +137,10 @@ TForm1::TForm1(RandomSource* random, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(MsSansSerif(11, false));
     createControls();
+    // The board by keyboard: Space and Return on the cursor's field are a
+    // click on it.
+    cursor_ = new BoardCursor(board_, fields_, this);
+    connect(cursor_, &BoardCursor::activated, this, [this](FieldId field) { f18Click(field); });
     createMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
@@ -547,9 +552,17 @@ void TForm1::SetMarkVisible(int symbol, bool visible)
 void TForm1::SetLabelText(LabelId id, std::string_view text)
 {
     QLabel* label = labels_[static_cast<std::size_t>(id)];
-    label->setText(FromUtf8(text));
-    if (id != LabelId::lstat)
+    const QString value = FromUtf8(text);
+    const bool repeated = label->text() == value;
+    label->setText(value);
+    if (id != LabelId::lstat) {
         label->setAccessibleName(label->accessibleDescription() + QStringLiteral(": ") + label->text());
+    } else if (repeated) {
+        // The same outcome again ("Fehler" twice) is news all the same:
+        // tell the assistive tools, which the label does only for a change.
+        QAccessibleEvent event(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TForm1::SetCursor(Cursor cursor)

@@ -25,6 +25,7 @@ class QMenu;
 
 namespace rondelix {
 
+class BoardCursor;
 class CuePlayer;
 class HelpViewer;
 class TImage;
@@ -86,6 +87,7 @@ public:
     // The symbol a field shows (0 before the first deal).
     int shownSymbol(FieldId field) const;
     CuePlayer* cuePlayer() const { return cues_; }
+    BoardCursor* boardCursor() const { return cursor_; }
     HelpViewer* helpViewer() const { return help_.get(); }
 
 signals:
@@ -116,6 +118,7 @@ private:
     HighscoreTable highscores_;
     WidgetHighscoreDialogs dialogs_;
     CuePlayer* cues_ = nullptr;
+    BoardCursor* cursor_ = nullptr;
     std::unique_ptr<HelpViewer> help_;
     bool startupAborted_ = false;
     bool handCursor_ = false;

@@ -1,0 +1,258 @@
+// SPDX-FileCopyrightText: 2026 The Rondelix developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "boardcursor.h"
+
+#include "image.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QMenuBar>
+
+namespace rondelix {
+namespace {
+
+// A field as assistive tools see it: a button that can be pressed and
+// focused, named by ring, position and symbol (the name is the field's own
+// and follows its symbol).
+class FieldAccessible final : public QAccessibleWidget {
+public:
+    explicit FieldAccessible(TImage* field) : QAccessibleWidget(field, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        // The fields take the focus only from the cursor, never from a click
+        // or Tab, so their focus policy says no; the tool may still focus one.
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+
+    void doAction(const QString& name) override
+    {
+        BoardCursor* cursor = BoardCursor::of(widget());
+        if (!cursor)
+            return;
+        const FieldId field = cursor->fieldOf(widget());
+        if (name == pressAction()) {
+            // Not inside the tool's call: the click may open a box that
+            // waits for the player, and the tool would wait with it.
+            QMetaObject::invokeMethod(
+                cursor, [cursor, field] { cursor->press(field); }, Qt::QueuedConnection);
+        } else if (name == setFocusAction()) {
+            cursor->moveTo(field);
+        }
+    }
+};
+
+QAccessibleInterface* FieldInterface(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(TImage::staticMetaObject.className()))
+        return nullptr;
+    auto* field = qobject_cast<TImage*>(object);
+    if (!field || !BoardCursor::of(field))
+        return nullptr;
+    return new FieldAccessible(field);
+}
+
+}  // namespace
+
+BoardCursor::BoardCursor(TImage* board, const std::array<TImage*, kFields>& fields, QWidget* window)
+    : QWidget(board), window_(window), board_(board), fields_(fields)
+{
+    setObjectName(QStringLiteral("BoardCursor"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    place();
+
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(FieldInterface);
+        return true;
+    }();
+    (void)factoryInstalled;
+
+    window_->installEventFilter(this);
+    for (TImage* field : fields_) {
+        field->installEventFilter(this);
+        // An interface made before the board had its cursor (an assistive
+        // tool asking while the window was built) is a plain one: drop it,
+        // so that the next question finds the field's own.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
+        if (iface && !dynamic_cast<FieldAccessible*>(iface))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+}
+
+FieldId BoardCursor::fieldOf(const QObject* image) const
+{
+    for (int i = 0; i < kFields; ++i) {
+        if (fields_[static_cast<std::size_t>(i)] == image)
+            return {i / kPositions + 1, i % kPositions + 1};
+    }
+    return {};
+}
+
+BoardCursor* BoardCursor::of(const QObject* image)
+{
+    const auto* widget = qobject_cast<const QWidget*>(image);
+    if (!widget || !widget->parentWidget())
+        return nullptr;
+    for (BoardCursor* cursor : widget->parentWidget()->findChildren<BoardCursor*>()) {
+        if (cursor->fieldOf(image).valid())
+            return cursor;
+    }
+    return nullptr;
+}
+
+void BoardCursor::moveTo(FieldId field)
+{
+    if (!field.valid())
+        return;
+    field_ = field;
+    showCursor();
+}
+
+void BoardCursor::press(FieldId field)
+{
+    // While a box is open the window takes no input, from any side.
+    if (QApplication::activeModalWidget() || !field.valid())
+        return;
+    emit activated(field);
+}
+
+void BoardCursor::showCursor()
+{
+    place();
+    show();
+    image(field_)->setFocus(Qt::OtherFocusReason);
+}
+
+void BoardCursor::hideCursor()
+{
+    hide();
+    image(field_)->clearFocus();
+}
+
+void BoardCursor::place()
+{
+    const QRect box = image(field_)->geometry().translated(-board_->pos());
+    setGeometry(box.adjusted(-kWidth, -kWidth, kWidth, kWidth));
+    update();
+}
+
+bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && fieldOf(watched).valid())
+            pressedField_ = watched;
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A click on a field (the field's own idea of one: pressed and
+        // released inside it) hides the cursor before the click is handled.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        const bool click = watched == pressedField_ && pressedField_ &&
+                           static_cast<const QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+        pressedField_ = nullptr;
+        if (click && !isHidden())
+            hideCursor();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool BoardCursor::keyPressed(QKeyEvent* event)
+{
+    // A menu or a box has the keys, and so has the menu bar while it shows
+    // a highlighted entry (its keyboard mode). After a command chosen by
+    // its access key the bar keeps the focus with nothing highlighted: then
+    // the keys are the board's again.
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return false;
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != window_)
+        return false;
+    if (const auto* bar = qobject_cast<const QMenuBar*>(focus); bar && bar->activeAction())
+        return false;
+
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    // Tab has nowhere to go on the board: taken here, it cannot move the
+    // focus away from the field under the cursor.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    default:
+        return false;
+    }
+    if (isHidden()) {
+        showCursor();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Right:
+        field_.position = field_.position % kPositions + 1;
+        break;
+    case Qt::Key_Left:
+        field_.position = (field_.position + kPositions - 2) % kPositions + 1;
+        break;
+    case Qt::Key_Up:
+        field_.ring = 2;
+        break;
+    case Qt::Key_Down:
+        field_.ring = 1;
+        break;
+    default:
+        // A held key repeats; a mouse cannot, and one press is one click.
+        if (!event->isAutoRepeat())
+            press(field_);
+        return true;
+    }
+    showCursor();
+    return true;
+}
+
+void BoardCursor::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // Whole pixels only, so that each band stays one colour at any scale.
+    auto band = [&](int inset, int width, const QColor& colour) {
+        const QRect r = rect().adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+        painter.fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), colour);
+        painter.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width), colour);
+    };
+    band(0, kDarkEdge, darkColor());
+    band(kDarkEdge, kLightLine, lightColor());
+    band(kDarkEdge + kLightLine, kDarkEdge, darkColor());
+}
+
+}  // namespace rondelix
