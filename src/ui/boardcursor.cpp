@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QMenuBar>
 
 namespace rondelix {
 namespace {
@@ -180,24 +179,16 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
 
 bool BoardCursor::keyPressed(QKeyEvent* event)
 {
-    // A menu or a box has the keys, and so has the menu bar while it shows
-    // a highlighted entry (its keyboard mode). After a command chosen by
-    // its access key the bar keeps the focus with nothing highlighted: then
-    // the keys are the board's again.
-    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
-        return false;
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() != window_)
-        return false;
-    if (const auto* bar = qobject_cast<const QMenuBar*>(focus); bar && bar->activeAction())
+    // An open menu has the keys before they reach the window, and so has
+    // the menu bar in its keyboard mode for the arrows, Space and Return.
+    // Once a command has been chosen by its access key the bar keeps the
+    // focus, and the keys it passes on are the board's. A key sent to the
+    // window while a box is open is not.
+    if (QApplication::activeModalWidget())
         return false;
 
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    // Tab has nowhere to go on the board: taken here, it cannot move the
-    // focus away from the field under the cursor.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (modifiers != Qt::NoModifier)
         return false;
     switch (key) {
