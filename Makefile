@@ -61,9 +61,11 @@ assets: deps
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
-# docs/screenshot.png: a game in play, taken by the desktop test.
+# docs/screenshot.png: a game in play, taken by the desktop test;
+# docs/keyboard-cursor.png: the keyboard cursor, taken by the AT-SPI test.
 screenshot: build
 	scripts/with-test-env env RONDELIX_SCREENSHOT=$(CURDIR)/docs/screenshot.png ./$(BUILD)/tests/e2e/tst_e2e
+	scripts/with-test-env dbus-run-session -- /usr/bin/python3 tests/e2e/tst_atspi.py ./$(BUILD)/rondelix $(CURDIR)/docs/keyboard-cursor.png
 
 bench: build
 	./$(BUILD)/bench/engine/bench_engine
