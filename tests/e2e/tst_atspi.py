@@ -248,14 +248,29 @@ def main():
             e = acc.queryComponent().getExtents(p.DESKTOP_COORDS)
             return (e.x, e.y, e.width, e.height)
 
+        def choose(letter):
+            """"&Spiel" by Alt+S, then its item by its access letter, once the
+            menu is showing. (On a loaded machine the first Alt+S after a
+            window's activation is now and then lost: Escape and again.)"""
+            spiel = find(main_frame, role="menu item", name="Spiel")
+            popup = spiel.getChildAtIndex(0)
+            showing = False
+            for _ in range(3):
+                key("alt+s")
+                showing = wait_for(lambda: popup.getState().contains(pyatspi.STATE_SHOWING), 3)
+                if showing:
+                    break
+                key("Escape", "Escape")
+            check(showing, "Alt+S opens the \"Spiel\" menu")
+            key(letter)
+            wait_for(lambda: not popup.getState().contains(pyatspi.STATE_SHOWING))
+
         status = find(main_frame, description="Statuszeile")
         moves = find(main_frame, description="Züge")
         check(status is not None and moves is not None, "the status line and the moves counter are found")
 
         # "&Spiel" > "&Neu" by its access keys; the board as it is then.
-        key("alt+s")
-        time.sleep(0.3)
-        key("n")
+        choose("n")
         check(wait_for(lambda: not field(1, 1).name.endswith(": leer")), "Alt+S, N deals a game")
         time.sleep(0.5)
         bare = grab()
@@ -267,8 +282,8 @@ def main():
         events.clear()
         key("Right")
         check(wait_for(lambda: states(field(1, 8))["focused"]), "the first key focuses the inner field 8")
-        pump(0.3)
-        check(any(t == "object:state-changed:focused" and n == f18.name and d == 1 for t, n, _, d in events),
+        check(wait_for(lambda: any(t == "object:state-changed:focused" and n == f18.name and d == 1
+                                   for t, n, _, d in events), 5),
               "the tool is told that the focus went to it")
         time.sleep(0.3)
         check_frame(bare, grab(), box(f18), "cursor on f18")
@@ -294,8 +309,8 @@ def main():
         events.clear()
         do_action(field(1, piece), "Press")
         check(wait_for(lambda: status.name == "Gültige Auswahl"), "its press action gives \"Gültige Auswahl\"")
-        pump(0.3)
-        check(any(t == "object:property-change:accessible-name" and desc == "Statuszeile" for t, _, desc, _ in events),
+        check(wait_for(lambda: any(t == "object:property-change:accessible-name" and desc == "Statuszeile"
+                                   for t, _, desc, _ in events), 5),
               "the status line tells of its new text")
 
         # Keys from here: to the neighbour clockwise and Space, the move.
@@ -306,6 +321,7 @@ def main():
         events.clear()
         key("space")
         check(wait_for(lambda: status.name == "Gültiger Zug."), "Space there makes the move")
+        wait_for(lambda: moves.name == "Züge: 49", 5)
         pump(0.3)
         moved = field(1, neighbour)
         check(moved.name.endswith(": " + symbol) and states(moved)["focused"],
@@ -327,15 +343,16 @@ def main():
         key("space")
         wait_for(lambda: status.name == "Ungültige Auswahl")
         key("Return")
-        pump(0.5)
-        told = [e for e in events if e[0] == "object:property-change:accessible-name" and e[2] == "Statuszeile"]
-        check(status.name == "Ungültige Auswahl" and len(told) == 2,
-              f"\"Ungültige Auswahl\" twice is told twice ({len(told)} events)")
+
+        def told():
+            return [e for e in events if e[0] == "object:property-change:accessible-name" and e[2] == "Statuszeile"]
+        wait_for(lambda: len(told()) >= 2, 5)
+        pump(0.3)
+        check(status.name == "Ungültige Auswahl" and len(told()) == 2,
+              f"\"Ungültige Auswahl\" twice is told twice ({len(told())} events)")
 
         # The highscore window's OK, pressed by its action.
-        key("alt+s")
-        time.sleep(0.3)
-        key("h")
+        choose("h")
         scores = wait_for(lambda: find(app, role="dialog", name="Highscore"))
         if check(scores is not None, "Alt+S, H opens the highscore window"):
             ok = find(scores, role="push button", name="OK")
