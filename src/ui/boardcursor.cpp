@@ -133,18 +133,18 @@ void BoardCursor::showCursor()
 {
     place();
     show();
-    image(field_)->setFocus(Qt::OtherFocusReason);
+    fields_[field_.index()]->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardCursor::hideCursor()
 {
     hide();
-    image(field_)->clearFocus();
+    fields_[field_.index()]->clearFocus();
 }
 
 void BoardCursor::place()
 {
-    const QRect box = image(field_)->geometry().translated(-board_->pos());
+    const QRect box = fields_[field_.index()]->geometry().translated(-board_->pos());
     setGeometry(box.adjusted(-kWidth, -kWidth, kWidth, kWidth));
     update();
 }
