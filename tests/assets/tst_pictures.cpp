@@ -514,6 +514,16 @@ void TestPictures::infoPicture()
     const double board = fractionWhere(img, QRect(0, 69, 185, 91), reddish);
     QVERIFY2(board > 0.06, qPrintable(QStringLiteral("%1% of the small board is red").arg(board * 100)));
     QVERIFY(fractionWhere(img, QRect(0, 69, 185, 91), isWood) > 0.03);
+    // It reaches from the left edge to about x 185: the rightmost pixel of
+    // its rays and tiles, above where the title crosses its rows.
+    int reach = -1;
+    for (int y = 69; y <= 115; ++y)
+        for (int x = 0; x < 215; ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (qRed(c) > 80 && qGreen(c) < 0.62 * qRed(c) && qBlue(c) < 0.5 * qRed(c))
+                reach = std::max(reach, x);
+        }
+    QVERIFY2(std::abs(reach - 185) <= 8, qPrintable(QStringLiteral("the small board reaches x %1").arg(reach)));
     // The title rises from the lower left to the upper right: red letters
     // all along that line, with their shadow on the sand below it.
     const auto titleRed = [](QRgb c) { return qRed(c) > 120 && qGreen(c) < 0.3 * qRed(c); };

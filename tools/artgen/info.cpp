@@ -53,17 +53,40 @@ void renderSky(Canvas& c, const Noise& cloudNoise, const Noise& hz)
         }
 }
 
+// A dune's cross-section over one period (t in 0..1): the long windward
+// slope rises to a sharp crest at kCrest, the steep slip face falls away.
+constexpr float kCrest = 0.72f;
+
+float duneProfile(float t)
+{
+    if (t < kCrest) {
+        const float u = t / kCrest;
+        return 0.5f * (u + u * u);
+    }
+    const float v = (t - kCrest) / (1.f - kCrest);
+    return (1.f - v) * (1.f - v);
+}
+
 // The height of the sand in world coordinates (x across, z into the
 // picture, both in metres of a made-up scale).
 float sandHeight(const Noise& dune, const Noise& ripple, float x, float z)
 {
-    // Dunes: ridges with sharp crests from folded noise.
-    const float d1 = 1.f - std::abs(dune.fbm(x * 0.030f + 0.3f * z * 0.01f, z * 0.055f, 4));
-    const float dunes = 9.0f * d1 * d1 * d1;
-    const float swell = 3.f * dune.fbm(x * 0.008f + 5.f, z * 0.012f, 2);
-    // Ripples run across the wind, bent by noise, stronger on the slopes.
-    const float phase = (x * 0.35f + z * 0.95f) * 2.4f + 3.5f * ripple.fbm(x * 0.04f, z * 0.05f, 3);
-    const float r = 0.1f * std::sin(phase) + 0.04f * std::sin(phase * 2.1f + 1.3f);
+    // Dunes: crests across the wind, which blows from the lower left, bent a
+    // little by noise. They flatten into the distance, where they would be
+    // finer than a pixel.
+    const float spacing = 24.f;
+    const float phase = (0.62f * x + 0.78f * z) / spacing + 1.1f * dune.fbm(x * 0.011f, z * 0.014f, 2);
+    const float t = phase - std::floor(phase);
+    const float far = smoothstep(140.f, 55.f, z);
+    const float dunes = 2.3f * far * duneProfile(t);
+    const float swell = 1.2f * dune.fbm(x * 0.006f + 5.f, z * 0.009f, 2);
+    // Wind ripples on the windward slopes (the slip faces are smooth),
+    // plain near the viewer and gone where they would shimmer.
+    const float windward = smoothstep(kCrest, kCrest - 0.06f, t) * smoothstep(0.f, 0.05f, t);
+    const float rp = (0.55f * x + 0.83f * z) * 10.0f + 4.0f * ripple.fbm(x * 0.12f, z * 0.12f, 3);
+    const float near = smoothstep(26.f, 6.f, z);
+    const float r =
+        near * (0.25f + 0.75f * windward) * (0.04f * std::sin(rp) + 0.011f * std::sin(2.f * rp + 0.8f));
     return dunes + swell + r;
 }
 
@@ -147,7 +170,7 @@ Picture drawInfo(int scale)
             for (int x = 0; x < c.w; ++x) {
                 const float lx = c.lx(x), ly = c.ly(y);
                 const float edge = 258.f + 0.02f * lx + 0.0009f * lx * lx + 3.f * dune(lx / 30.f, 7.f);
-                shade.at(x, y) = smoothstep(edge - 3.f, edge + 9.f, ly);
+                shade.at(x, y) = smoothstep(edge - 0.8f, edge + 1.8f, ly);
             }
         const Ramp dark = {{0.f, rgb8(96, 70, 52)}, {1.f, rgb8(66, 48, 37)}};
         for (int y = 0; y < c.h; ++y)
@@ -172,7 +195,7 @@ Picture drawInfo(int scale)
         Field mcov;
         boardMotif(ms, motif, mcov);
         const QPolygonF src({QPointF(0, 0), QPointF(520, 0), QPointF(520, 520), QPointF(0, 520)});
-        const QPolygonF dst({QPointF(0, 62), QPointF(160, 60), QPointF(207, 158), QPointF(-30, 170)});
+        const QPolygonF dst({QPointF(0, 62), QPointF(175, 60), QPointF(225, 158), QPointF(-30, 170)});
         QTransform t;
         QTransform::quadToQuad(dst, src, t);
         Field cov = c.blank();
