@@ -9,6 +9,9 @@
 //   - the main window and, parented to it, the greeting come up; the
 //     greeting's OK closes it;
 //   - "&Spiel" > "&Neu" deals, a move gives "Gültiger Zug.";
+//   - a difficulty change during the game asks "Warnung";
+//   - the highscore window, parented too, comes up from the menu and its
+//     OK closes it;
 //   - the main window's close button asks "Programm beenden?";
 //   - no title bar shows a button its window must not have: no maximise
 //     anywhere, minimise only on the main window, close on the main window
@@ -22,9 +25,11 @@
 #include "xwindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -113,11 +118,17 @@ private slots:
     void cleanupTestCase();
     void greetingOverTheMainWindow();
     void newGameAndAMove();
+    void difficultyChangeWarns();
+    void highscoreWindow();
     void closingAsks();
 
 private:
     QPoint onScreen(QWidget* widget, QPoint at) const;
     void click(QWidget* widget, QPoint at);
+    void moveTo(QPoint screen);
+    // A point of an open menu on the screen. A menu is a popup of the main
+    // window's surface; Qt knows where it lies relative to that window.
+    QPoint inPopup(QMenu* menu, QPoint at) const;
     void key(const char* keys);
     // The modal window of that title, once it is on the screen; null while
     // there is none.
@@ -138,8 +149,8 @@ private:
 void TestWayland::initTestCase()
 {
     QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
-    origin_ = OutputOrigin();
-    QVERIFY2(origin_.x() >= 0, "Weston's window is not on the X screen");
+    QVERIFY2(xwindow::WaitFor([this] { return (origin_ = OutputOrigin()).x() >= 0; }, 10000),
+             "Weston's window is not on the X screen");
     // Weston drops the first motion of a pointer; park it first.
     xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});
     QTest::qWait(100);
@@ -170,6 +181,18 @@ void TestWayland::click(QWidget* widget, QPoint at)
     QTest::qWait(50);
     xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
     QTest::qWait(50);
+}
+
+void TestWayland::moveTo(QPoint p)
+{
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    QTest::qWait(50);
+}
+
+QPoint TestWayland::inPopup(QMenu* menu, QPoint at) const
+{
+    const QRect view = SceneGraph().value(main_->windowTitle());
+    return origin_ + view.topLeft() + (menu->pos() - main_->mapToGlobal(QPoint(0, 0))) + at;
 }
 
 void TestWayland::key(const char* keys)
@@ -230,6 +253,10 @@ void TestWayland::whenModal(QTimer& probe, const QString& title, std::function<v
             return;
         probe.stop();
         check(box);
+        // A window the check could not close fails the test instead of
+        // hanging it.
+        if (box && box->isVisible())
+            static_cast<QDialog*>(box.data())->done(QDialog::Rejected);
     });
     probe.start();
 }
@@ -278,6 +305,70 @@ void TestWayland::newGameAndAMove()
     QVERIFY2(xwindow::WaitFor([&] { return status->text() == QStringLiteral("Gültiger Zug."); }),
              qPrintable(status->text()));
     QCOMPARE(main_->shownSymbol({1, 2}), 1);
+}
+
+void TestWayland::difficultyChangeWarns()
+{
+    QVERIFY(main_ && main_->state().playing);
+    QStringList failures;
+    QTimer probe;
+    whenModal(probe, QStringLiteral("Warnung"), [&](QPointer<QWidget> box) {
+        if (box->windowHandle()->transientParent() != main_->windowHandle())
+            failures << QStringLiteral("the warning is not parented to the main window");
+        failures << checkTitleBar(box, Allowed{false, true});
+        key("Escape");
+        if (!xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Escape did not answer the warning");
+    });
+    auto* bar = main_->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    auto* optionen = main_->findChild<QMenu*>(QStringLiteral("Optionen1"));
+    auto* grad = main_->findChild<QMenu*>(QStringLiteral("Schwierigkeitsgrad1"));
+    QAction* mittel = main_->findChild<QAction*>(QStringLiteral("Mittel1"));
+    QVERIFY(bar && optionen && grad && mittel);
+    click(bar, bar->actionGeometry(optionen->menuAction()).center());
+    QVERIFY2(xwindow::WaitFor([&] { return optionen->isVisible(); }), "the options menu did not open");
+    QTest::qWait(300);
+    // The submenu opens under the pointer; then its item is clicked.
+    moveTo(inPopup(optionen, optionen->actionGeometry(grad->menuAction()).center()));
+    QVERIFY2(xwindow::WaitFor([&] { return grad->isVisible(); }), "the difficulty menu did not open");
+    QTest::qWait(300);
+    const QPoint item = inPopup(grad, grad->actionGeometry(mittel).center());
+    moveTo(item);
+    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000),
+             "no warning came up, or it did not go");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    // No kept the difficulty and the game.
+    QVERIFY(main_->state().playing);
+    QVERIFY(!mittel->isChecked());
+}
+
+void TestWayland::highscoreWindow()
+{
+    QVERIFY(main_);
+    QStringList failures;
+    QTimer probe;
+    whenModal(probe, QStringLiteral("Highscore"), [&](QPointer<QWidget> window) {
+        if (window->windowHandle()->transientParent() != main_->windowHandle())
+            failures << QStringLiteral("the highscore window is not parented to the main window");
+        failures << checkTitleBar(window, Allowed{false, false});
+        auto* ok = window->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
+        click(ok, ok->rect().center());
+        if (!xwindow::WaitFor([&] { return !window || !window->isVisible(); }))
+            failures << QStringLiteral("OK did not close the highscore window");
+    });
+    auto* bar = main_->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
+    auto* spiel = main_->findChild<QMenu*>(QStringLiteral("Spiel1"));
+    QAction* show = main_->findChild<QAction*>(QStringLiteral("Highscoreanzeigen1"));
+    QVERIFY(bar && spiel && show);
+    click(bar, bar->actionGeometry(spiel->menuAction()).center());
+    QVERIFY2(xwindow::WaitFor([&] { return spiel->isVisible(); }), "the game menu did not open");
+    QTest::qWait(300);
+    moveTo(inPopup(spiel, spiel->actionGeometry(show).center()));
+    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000),
+             "the highscore window did not come up, or did not go");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
 void TestWayland::closingAsks()
