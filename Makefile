@@ -44,13 +44,16 @@ asan: test-deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
 
-# libFuzzer needs clang; a short smoke run here, `make fuzz-long` by hand.
-FUZZ_SECONDS ?= 20
+# libFuzzer needs clang. `make fuzz` is the gating run of `make test`: a
+# fixed seed and a fixed number of inputs, the same on every machine.
+# `make fuzz-long` by hand: a random seed for ten minutes.
+FUZZ_SECONDS ?= 120
+FUZZ_SEED    ?= 1
 fuzz: deps
-	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 fuzz-long:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600}
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600} FUZZ_SEED=0
 
 # Re-makes every picture and cue in assets/ from the generators in tools/.
 assets: deps
