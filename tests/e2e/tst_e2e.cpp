@@ -99,9 +99,34 @@ QImage Screenshot()
 void Click(const QPoint& screen)
 {
     Run(QStringLiteral("xdotool"),
-        {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y())});
-    QTest::qWait(30);
-    Run(QStringLiteral("xdotool"), {"click", "1"});
+        {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y()), "click", "1"});
+}
+
+// The window that has the keyboard.
+QString ActiveWindow()
+{
+    return Run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed();
+}
+
+// Waits until the window of that title is up and has the keyboard.
+bool WaitForActiveWindow(const QString& title, int ms = 10000)
+{
+    const QString id = WaitForWindow(title, ms);
+    return !id.isEmpty() && QTest::qWaitFor([&] { return ActiveWindow() == id; }, ms);
+}
+
+// Takes screenshots until one passes `shows`, and returns it (or the last
+// one, for the test's own checks to explain, when none did in time).
+template <typename Shows>
+QImage ScreenshotWhen(Shows shows, int ms = 10000)
+{
+    QImage shot;
+    const bool shown = QTest::qWaitFor([&] {
+        shot = Screenshot();
+        return shows(shot);
+    }, ms);
+    Q_UNUSED(shown);  // the caller's checks say what is wrong with `shot`
+    return shot;
 }
 
 void Key(const QString& key)
@@ -222,11 +247,16 @@ void TestEndToEnd::playOnTheDesktop()
     QVERIFY2(!main.isEmpty(), "the main window did not appear");
     const QString info = WaitForWindow(QStringLiteral("Programminfo"));
     QVERIFY2(!info.isEmpty(), "the greeting did not appear");
-    QTest::qWait(300);
+    // Both are drawn once the greeting shows its picture.
+    const QImage infoPicture = Load(QStringLiteral(":/info.png"));
+    QVERIFY(!infoPicture.isNull());
+    const QRect infoRect = xwindow::ClientArea(info).rect;
+    const QImage first = ScreenshotWhen([&](const QImage& shot) {
+        return Match(shot, infoPicture, xwindow::ClientArea(info).rect.topLeft()) > 0.99;
+    });
 
     const QRect mainRect = xwindow::ClientArea(main).rect;
-    const QRect infoRect = xwindow::ClientArea(info).rect;
-    const QImage screenSize = Screenshot();
+    const QImage& screenSize = first;
     QVERIFY(!screenSize.isNull());
     const QPoint screenCentre(screenSize.width() / 2, screenSize.height() / 2);
     QCOMPARE(infoRect.size(), QSize(400, 425));
@@ -237,7 +267,6 @@ void TestEndToEnd::playOnTheDesktop()
     // Where the board starts: the menu bar lies above it.
     const QImage board = Load(QStringLiteral(":/board.png"));
     QCOMPARE(board.size(), QSize(700, 525));
-    const QImage first = Screenshot();
     int menuBar = -1;
     for (int dy = 0; dy <= 60 && menuBar < 0; ++dy) {
         // The top left corner of the board is covered by nothing of the
@@ -258,42 +287,51 @@ void TestEndToEnd::playOnTheDesktop()
     client_ = mainRect.topLeft() + QPoint(0, menuBar);
 
     // The greeting shows the info picture.
-    const QImage infoPicture = Load(QStringLiteral(":/info.png"));
-    if (!infoPicture.isNull()) {
-        QVERIFY2(Match(first, infoPicture, infoRect.topLeft()) > 0.99, "the greeting does not show its picture");
-    }
+    QVERIFY2(Match(first, infoPicture, infoRect.topLeft()) > 0.99, "the greeting does not show its picture");
 
     // OK, clicked with the mouse, closes the greeting.
     Click(infoRect.topLeft() + QPoint(144 + 52, 384 + 16));
     QVERIFY2(WaitForNoWindow(QStringLiteral("Programminfo")), "OK did not close the greeting");
-    QTest::qWait(300);
 
     // The bare board: every pixel outside the side panel and the credit line
     // is the board picture's, so every field and the centre are empty.
-    const QImage bare = Screenshot();
-    int wrong = 0;
-    for (int y = 0; y < 525; ++y) {
-        for (int x = 0; x < 700; ++x) {
-            if ((x >= 528 && y >= 96) || QRect(0, 504, 162, 16).contains(x, y))
-                continue;
-            wrong += (bare.pixel(client_ + QPoint(x, y)) & 0xFFFFFF) != (board.pixel(x, y) & 0xFFFFFF);
+    const auto wrongPixels = [&](const QImage& shot) {
+        int wrong = 0;
+        for (int y = 0; y < 525; ++y) {
+            for (int x = 0; x < 700; ++x) {
+                if ((x >= 528 && y >= 96) || QRect(0, 504, 162, 16).contains(x, y))
+                    continue;
+                wrong += (shot.pixel(client_ + QPoint(x, y)) & 0xFFFFFF) != (board.pixel(x, y) & 0xFFFFFF);
+            }
         }
-    }
+        return wrong;
+    };
+    const QImage bare = ScreenshotWhen([&](const QImage& shot) { return wrongPixels(shot) == 0; });
+    const int wrong = wrongPixels(bare);
     QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 pixels of the bare board differ").arg(wrong)));
     for (int k = 1; k <= 8; ++k) {
         QVERIFY2(Match(bare, symbols_[std::size_t(k)], client_ + LegendAt(k)) > 0.99, "legend");
         QVERIFY2(Match(bare, check_, client_ + MarkAt(k)) < 0.05, "a mark is visible before the game");
     }
 
-    // "&Neu" with the mouse: the "&Spiel" menu, then its first item.
+    // "&Neu" with the mouse: the "&Spiel" menu, once it covers the board,
+    // then its first item.
     Click(mainRect.topLeft() + QPoint(20, menuBar / 2));
-    QTest::qWait(300);
-    Click(mainRect.topLeft() + QPoint(40, menuBar + 12));
-    QTest::qWait(400);
+    const QPoint neu = mainRect.topLeft() + QPoint(40, menuBar + 12);
+    ScreenshotWhen([&](const QImage& shot) {
+        return (shot.pixel(neu) & 0xFFFFFF) != (board.pixel(neu - client_) & 0xFFFFFF);
+    });
+    Click(neu);
 
-    const QImage dealt = Screenshot();
+    // The deal, once every field shows a symbol.
     std::array<std::array<int, 9>, 3> rings{};
     QString why;
+    const QImage dealt = ScreenshotWhen([&](const QImage& shot) {
+        std::array<std::array<int, 9>, 3> seen{};
+        QString missing;
+        screenSymbols(shot, seen, missing);
+        return missing.isEmpty();
+    });
     const int target = screenSymbols(dealt, rings, why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     for (int r = 1; r <= 2; ++r) {
@@ -325,17 +363,32 @@ void TestEndToEnd::playOnTheDesktop()
     }
     const int to = from % 8 + 1;
     const QPoint box(25, 25);
+    // The pick-up shows in the status line, lime on black.
+    const QRect status(client_ + QPoint(528 + 1 + 2, 96 + 249 + 149), QSize(163, 24));
+    const auto statusShown = [&](const QImage& shot) {
+        for (int y = status.top(); y <= status.bottom(); ++y) {
+            for (int x = status.left(); x <= status.right(); ++x) {
+                if ((shot.pixel(x, y) & 0xFFFFFF) != 0)
+                    return true;
+            }
+        }
+        return false;
+    };
     Click(client_ + kFieldAt[0][from - 1] + box);
-    QTest::qWait(150);
+    QVERIFY2(statusShown(ScreenshotWhen(statusShown)), "the pick-up did not show in the status line");
     Click(client_ + kFieldAt[0][to - 1] + box);
-    QTest::qWait(400);
-    const QImage moved = Screenshot();
+    std::array<std::array<int, 9>, 3> expected = rings;
+    std::swap(expected[1][std::size_t(from)], expected[1][std::size_t(to)]);
+    const QImage moved = ScreenshotWhen([&](const QImage& shot) {
+        std::array<std::array<int, 9>, 3> seen{};
+        QString missing;
+        screenSymbols(shot, seen, missing);
+        return seen == expected;
+    });
     std::array<std::array<int, 9>, 3> after{};
     why.clear();
     const int nextTarget = screenSymbols(moved, after, why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    std::array<std::array<int, 9>, 3> expected = rings;
-    std::swap(expected[1][std::size_t(from)], expected[1][std::size_t(to)]);
     QVERIFY2(after == expected, "the move did not swap the two pieces on the screen");
     // `make screenshot` keeps this picture of a game in play for the README.
     const QString keep = qEnvironmentVariable("RONDELIX_SCREENSHOT");
@@ -364,19 +417,17 @@ void TestEndToEnd::playOnTheDesktop()
     QVERIFY2(extents.top() > 0, "the window has no frame: is a window manager running?");
     Click(QPoint(mainRect.right() + extents.right() - 12, mainRect.top() - extents.top() / 2));
     // (openbox's default theme: the close button ends the title bar.)
-    QVERIFY2(!WaitForWindow(QStringLiteral("Bestätigung")).isEmpty(), "the close box did not ask");
-    QTest::qWait(200);
+    QVERIFY2(WaitForActiveWindow(QStringLiteral("Bestätigung")), "the close box did not ask");
     Key(QStringLiteral("Escape"));
     QVERIFY(WaitForNoWindow(QStringLiteral("Bestätigung")));
-    QTest::qWait(200);
-    QVERIFY2(program_.state() == QProcess::Running, "Escape ended the program");
+    // A program about to end would do so within this time.
+    QVERIFY2(!program_.waitForFinished(500), "Escape ended the program");
     QVERIFY(!FindWindow(QStringLiteral("Rondelix V1.0")).isEmpty());
 
     // Alt+F4, the window manager's close command, and Enter for "&Ja".
     Run(QStringLiteral("xdotool"), {"windowactivate", "--sync", main});
     Key(QStringLiteral("alt+F4"));
-    QVERIFY2(!WaitForWindow(QStringLiteral("Bestätigung")).isEmpty(), "Alt+F4 did not ask");
-    QTest::qWait(200);
+    QVERIFY2(WaitForActiveWindow(QStringLiteral("Bestätigung")), "Alt+F4 did not ask");
     Key(QStringLiteral("Return"));
     QVERIFY2(program_.waitForFinished(10000), "the program did not end on Ja");
     QCOMPARE(program_.exitStatus(), QProcess::NormalExit);

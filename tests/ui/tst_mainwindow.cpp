@@ -1044,7 +1044,10 @@ void TestMainWindow::greetingOnlyAtFirstActivation()
     // Activated again after the modal window: no second greeting.
     g.form->activateWindow();
     QApplication::setActiveWindow(g.form.get());
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowActive(g.form.get()));
+    // A greeting would be queued by the activation: run what is queued.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(m.seen().size(), 1);
     QCOMPARE(m.unexpected(), 0);
 }
