@@ -74,32 +74,14 @@ QString StateText(const GameState& s)
 
 // ---------------------------------------------------------------------------
 
-void ScriptedRandom::PushRingDeal(const Ring& ring)
+void PushDeal(ScriptedRandom& random, const Board& board)
 {
-    for (int symbol = 1; symbol <= kSymbols; ++symbol) {
-        for (int p = 1; p <= kPositions; ++p) {
-            if (ring[p] == symbol)
-                Push(p - 1);
-        }
+    for (const char* digits : {board.r1, board.r2}) {
+        ScriptedRandom::Layout layout{};
+        for (std::size_t p = 0; p < layout.size(); ++p)
+            layout[p] = digits[p] - '0';
+        random.PushRing(layout);
     }
-}
-
-void ScriptedRandom::PushDeal(const Board& board)
-{
-    PushRingDeal(RingFrom(board.r1));
-    PushRingDeal(RingFrom(board.r2));
-}
-
-int ScriptedRandom::Next()
-{
-    ++drawn_;
-    if (script_.empty()) {
-        ++overruns_;
-        return static_cast<int>(fallback_() % 8u);
-    }
-    const int value = script_.front();
-    script_.pop_front();
-    return value;
 }
 
 // ---------------------------------------------------------------------------
@@ -382,7 +364,7 @@ Table::Table()
 
 void Table::StartGame(const Board& board)
 {
-    random.PushDeal(board);
+    PushDeal(random, board);
     engine.Neu1Click();
     window.ClearLog();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine.h"
+#include "scripted_random.h"
 
 #include <QList>
 #include <QString>
@@ -48,28 +49,9 @@ MenuItem ItemNamed(const QString& name);
 // Every field of the game state, one line, for comparisons that print well.
 QString StateText(const GameState& s);
 
-// Draws from a script; once the script runs dry it records that and falls
-// back to a fixed-seed generator, so that a test sees the fault instead of
-// hanging in a deal.
-class ScriptedRandom final : public RandomSource {
-public:
-    void Push(int value) { script_.push_back(value); }
-    // The draws that make a deal put each symbol straight onto its place.
-    void PushDeal(const Board& board);
-    void PushRingDeal(const Ring& ring);
-
-    int Next() override;
-
-    int drawn() const { return drawn_; }
-    int remaining() const { return static_cast<int>(script_.size()); }
-    int overruns() const { return overruns_; }
-
-private:
-    std::deque<int> script_;
-    std::mt19937 fallback_{20240601u};
-    int drawn_ = 0;
-    int overruns_ = 0;
-};
+using rdxtest::ScriptedRandom;
+// The draws that make a deal put each symbol straight onto its place.
+void PushDeal(ScriptedRandom& random, const Board& board);
 
 // The window as the engine sees it: every call is appended to one event log
 // (when `logging` is on) and applied to a model of the controls, which the

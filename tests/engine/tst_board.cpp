@@ -182,7 +182,7 @@ void BoardTest::setPuzzleSequence()
     t.window.SetLabelText(LabelId::lstat, "Runde gewonnen!");
     t.Force(6, 12, 3, 4400);
     GameState before = t.s();
-    t.random.PushDeal(kTwoMatched);
+    PushDeal(t.random, kTwoMatched);
 
     t.engine.SetPuzzle();
 
@@ -214,7 +214,7 @@ void BoardTest::setPuzzleEndsSelection()
     t.Force(4, 30, 5, 0);
     t.engine.f18Click(FieldId::FromTag(14));
     QVERIFY(t.s().selected);
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.engine.SetPuzzle();
     QVERIFY(!t.s().selected);
     QCOMPARE(t.window.cursor(), Cursor::crDefault);
@@ -280,8 +280,8 @@ void BoardTest::fullyMatchedDealIsReplaced()
     QFETCH(int, fullyMatched);
     Table t;
     for (int i = 0; i < fullyMatched; ++i)
-        t.random.PushDeal(i % 2 ? Board{"53172846", "53172846"} : kAllMatched);
-    t.random.PushDeal(kTwoMatched);
+        PushDeal(t.random, i % 2 ? Board{"53172846", "53172846"} : kAllMatched);
+    PushDeal(t.random, kTwoMatched);
     t.engine.Neu1Click();
 
     QCOMPARE(t.random.remaining(), 0);
@@ -331,7 +331,7 @@ void BoardTest::roundStartsAtTargetOne()
     const QByteArray outer = r2.toLatin1();
     t.StartGame(kLoose);
     t.Force(6, 20, 5, 0);
-    t.random.PushDeal({"12345678", outer.constData()});
+    PushDeal(t.random, {"12345678", outer.constData()});
     t.engine.SetPuzzle();
     QCOMPARE(t.s().stage, 1);
     QCOMPARE(t.window.Picture("istage"), 1);

@@ -145,7 +145,7 @@ void MoveTest::outcome()
         t.window.CheckMenuItem(MenuItem::Verschrft1);
     const QByteArray b1 = r1.toLatin1(), b2 = r2.toLatin1();
     t.StartGame({b1.constData(), b2.constData()});
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.Force(stage, zuege, leben, punkte);
     if (pick != 0) {
         t.engine.f18Click(FieldId::FromTag(pick));

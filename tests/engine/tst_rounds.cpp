@@ -142,7 +142,7 @@ void RoundTest::roundWonPoints()
     Table t;
     SetOptions(t, difficulty, stricter);
     t.StartGame(kNearlyDone);
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.Force(7, movesLeft + 1, 4, 250);
     t.engine.f18Click(FieldId::FromTag(28));
     t.engine.f18Click(FieldId::FromTag(27));
@@ -163,7 +163,7 @@ void RoundTest::roundWonSequence()
 {
     Table t;
     t.StartGame(kNearlyDone);
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.Force(7, 13, 5, 0);
     t.engine.f18Click(FieldId::FromTag(28));
     t.window.ClearLog();
@@ -195,7 +195,7 @@ void RoundTest::wonRoundsAddUpAndKeepLives()
     t.StartGame(kNearlyDone);
     int expected = 0;
     for (int round = 1; round <= 4; ++round) {
-        t.random.PushDeal(kNearlyDone);
+        PushDeal(t.random, kNearlyDone);
         t.Force(7, 20 - round, 5, t.s().punkte);
         t.engine.f18Click(FieldId::FromTag(28));
         t.engine.f18Click(FieldId::FromTag(27));
@@ -242,7 +242,7 @@ void RoundTest::roundLostPoints()
     SetOptions(t, difficulty, stricter);
     const QByteArray outer = r2.toLatin1();
     t.StartGame({"21345678", outer.constData()});
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.Force(2, 1, 3, 500);
     t.engine.f18Click(FieldId::FromTag(11));
     t.engine.f18Click(FieldId::FromTag(12));
@@ -262,7 +262,7 @@ void RoundTest::roundLostSequence()
 {
     Table t;
     t.StartGame(kNearlyDone);
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     t.Force(3, 1, 4, 0);
     t.engine.f18Click(FieldId::FromTag(13));
     t.window.ClearLog();
@@ -342,7 +342,7 @@ void RoundTest::fiveLostRoundsEndTheGame()
     QStringList endCues;
     for (int round = 1; round <= 5; ++round) {
         if (round < 5)
-            t.random.PushDeal(kNearlyDone);
+            PushDeal(t.random, kNearlyDone);
         t.Force(3, 1, t.s().leben, t.s().punkte);
         t.engine.f18Click(FieldId::FromTag(13));
         t.engine.f18Click(FieldId::FromTag(14));
@@ -367,7 +367,7 @@ void RoundTest::newGameSequence()
     Table t;
     t.window.SetLabelText(LabelId::lstat, "Spiel verloren");
     t.window.ClearLog();
-    t.random.PushDeal(kLoose);
+    PushDeal(t.random, kLoose);
     t.engine.Neu1Click();
     const QStringList head = {"label lpunkte 0", "label lleben 5", "image istage 1", "cursor crDefault",
                               "label lzuege 50"};
@@ -409,7 +409,7 @@ void RoundTest::questionInGame()
     QFETCH(QString, checkedAfterYes);
     Table t;
     MidGame(t);
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     const QString stateBefore = StateText(t.s());
     const QString displayBefore = t.window.DisplayText();
     const int drawsBefore = t.random.drawn();
@@ -477,7 +477,7 @@ void RoundTest::optionWithoutGame()
         QVERIFY(!t.s().playing);
         t.window.ClearLog();
     }
-    t.random.PushDeal(kNext);
+    PushDeal(t.random, kNext);
     const GameState before = t.s();
     const int drawsBefore = t.random.drawn();
 
@@ -517,7 +517,7 @@ void RoundTest::newBudgetAtNextGame()
     Choose(t, "Mittel1");
     Choose(t, item);
     QCOMPARE(t.window.Label("lzuege"), QStringLiteral("50"));
-    t.random.PushDeal(kLoose);
+    PushDeal(t.random, kLoose);
     t.engine.Neu1Click();
     QCOMPARE(t.s().zuege, TagOf(item));
     QCOMPARE(t.window.Label("lzuege"), QString::number(TagOf(item)));

@@ -2,11 +2,14 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Shared fixtures of the highscore tests: scripted dialogs, files built
-// byte by byte, and a guard for the working directory.
+// Shared fixtures of the highscore tests (the dialogs, the records and the
+// working folder come from tests/support).
 #pragma once
 
+#include "scripted_dialogs.h"
 #include "highscore.h"
+#include "records.h"
+#include "workdir.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,75 +28,9 @@
 
 namespace hstest {
 
-// Answers the boxes from a script and logs every box shown, in order:
-//   "input:<caption>|<prompt>|<default>", "confirm:<text>", "error:<message>".
-// A script that runs dry answers "&Ja" (so the name loop ends) and logs
-// "script ran dry", which no expected log contains.
-class ScriptedDialogs final : public rondelix::HighscoreDialogs {
-public:
-    ScriptedDialogs() = default;
-    ScriptedDialogs(QStringList names, std::vector<bool> answers)
-    {
-        for (const QString& n : names) names_.push_back(n.toStdString());
-        answers_.assign(answers.begin(), answers.end());
-    }
-
-    std::string InputBox(std::string_view caption, std::string_view prompt,
-                         std::string_view defaultText) override
-    {
-        log << QStringLiteral("input:%1|%2|%3").arg(Q(caption), Q(prompt), Q(defaultText));
-        if (names_.empty()) {
-            log << QStringLiteral("script ran dry");
-            return std::string(defaultText);
-        }
-        std::string n = names_.front();
-        names_.pop_front();
-        return n;
-    }
-
-    bool Confirm(std::string_view text) override
-    {
-        log << QStringLiteral("confirm:") + Q(text);
-        if (answers_.empty()) {
-            log << QStringLiteral("script ran dry");
-            return true;
-        }
-        const bool a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-
-    void ErrorBox(std::string_view message) override { log << QStringLiteral("error:") + Q(message); }
-
-    QStringList errors() const
-    {
-        QStringList out;
-        for (const QString& l : log) {
-            if (l.startsWith(QLatin1String("error:"))) out << l.mid(6);
-        }
-        return out;
-    }
-
-    QStringList log;
-
-private:
-    static QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-    std::deque<std::string> names_;
-    std::deque<bool> answers_;
-};
-
-// A record as the file format lays it out, built here independently of the
-// code under test: length byte, name, `fill` up to 256 bytes, score LE.
-inline QByteArray Record(const QByteArray& name, qint32 score, char fill = '\0')
-{
-    QByteArray r;
-    r.append(static_cast<char>(name.size()));
-    r.append(name);
-    r.append(255 - name.size(), fill);
-    const auto u = static_cast<quint32>(score);
-    for (int k = 0; k < 4; ++k) r.append(static_cast<char>((u >> (8 * k)) & 0xFF));
-    return r;
-}
+using rdxtest::CwdGuard;
+using rdxtest::Record;
+using rdxtest::ScriptedDialogs;
 
 inline QByteArray Records(const std::vector<std::pair<QByteArray, qint32>>& entries)
 {
@@ -145,25 +82,6 @@ inline QStringList Strays(const QString& dir, const QString& keep = QStringLiter
     }
     return out;
 }
-
-// Restores the working directory, also when a test fails part-way.
-class CwdGuard {
-public:
-    CwdGuard() : fd_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    CwdGuard(const CwdGuard&) = delete;
-    CwdGuard& operator=(const CwdGuard&) = delete;
-    ~CwdGuard()
-    {
-        if (fd_ >= 0) {
-            [[maybe_unused]] const int rc = ::fchdir(fd_);
-            ::close(fd_);
-        }
-    }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 inline std::string Std(const QString& s) { return s.toStdString(); }
 

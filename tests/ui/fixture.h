@@ -10,71 +10,17 @@
 #include "engine.h"
 #include "image.h"
 #include "mainwindow.h"
+#include "records.h"
+#include "scripted_random.h"
+#include "workdir.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <array>
-#include <deque>
-#include <random>
 
 namespace rdxtest {
 
-using Layout = std::array<int, 8>;  // symbol at positions 1..8
-
-// Deals what it is told: each queued layout becomes one ring of a deal,
-// inner ring first. Once the queue is empty it deals from a fixed seed, so a
-// test never depends on the clock.
-class ScriptedRandom final : public rondelix::RandomSource {
-public:
-    // A deal: the inner ring, then the outer ring.
-    void deal(const Layout& inner, const Layout& outer)
-    {
-        ring(inner);
-        ring(outer);
-    }
-    int Next() override
-    {
-        if (values_.empty())
-            return fallback_(generator_);
-        int v = values_.front();
-        values_.pop_front();
-        return v;
-    }
-    std::size_t pending() const { return values_.size(); }
-
-private:
-    void ring(const Layout& layout)
-    {
-        // The deal places symbols 1..8 in turn on the position drawn.
-        for (int symbol = 1; symbol <= 8; ++symbol) {
-            for (int p = 1; p <= 8; ++p) {
-                if (layout[static_cast<std::size_t>(p - 1)] == symbol)
-                    values_.push_back(p - 1);
-            }
-        }
-    }
-    std::deque<int> values_;
-    std::mt19937 generator_{20260101u};
-    std::uniform_int_distribution<int> fallback_{0, 7};
-};
-
-// A working folder of the test's own, so that each window finds (or
-// creates) its own "Highscore.rdx".
-class WorkingFolder {
-public:
-    WorkingFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~WorkingFolder() { QDir::setCurrent(previous_); }
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
+using Layout = ScriptedRandom::Layout;
 
 inline rondelix::TImage* Image(QWidget* window, const QString& name)
 {

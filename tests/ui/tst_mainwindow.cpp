@@ -158,16 +158,6 @@ void ClickMenu(TForm1* form, const QStringList& path)
     }
 }
 
-QByteArray Record(const QByteArray& name, qint32 score)
-{
-    QByteArray r(260, '\0');
-    r[0] = char(name.size());
-    r.replace(1, name.size(), name);
-    for (int i = 0; i < 4; ++i)
-        r[256 + i] = char((quint32(score) >> (8 * i)) & 0xFF);
-    return r;
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile f(path);
@@ -514,7 +504,7 @@ void TestMainWindow::neuDealsTheLegendsPictures()
     ModalAnswerer m;
     Item(g.form.get(), "Neu1")->trigger();
     QCOMPARE(m.seen().size(), 0);
-    QCOMPARE(g.random.pending(), std::size_t(0));
+    QCOMPARE(g.random.remaining(), 0);
     const QList<int>& shown = second.isEmpty() ? first : second;
     for (int ring = 1; ring <= 2; ++ring) {
         for (int p = 1; p <= 8; ++p) {

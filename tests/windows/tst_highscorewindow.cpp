@@ -9,6 +9,9 @@
 #include "fonts.h"
 #include "highscorewindow.h"
 #include "image.h"
+#include "records.h"
+#include "scripted_dialogs.h"
+#include "workdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,31 +29,17 @@ using windowstest::TextColour;
 
 namespace {
 
-// One record of the file, written here byte by byte (not with the core's
-// encoder, so that the two are checked against each other).
+// One record of the file.
 struct Record {
     QByteArray name;  // Windows-1252 bytes
     qint32 score = 0;
 };
 
-QByteArray RecordBytes(const Record& r, char fill = '\0')
-{
-    QByteArray bytes(260, fill);
-    const int n = int(qMin<qsizetype>(r.name.size(), 255));
-    bytes[0] = char(n);
-    for (int i = 0; i < n; ++i)
-        bytes[1 + i] = r.name[i];
-    const quint32 u = quint32(r.score);
-    for (int i = 0; i < 4; ++i)
-        bytes[256 + i] = char((u >> (8 * i)) & 0xff);
-    return bytes;
-}
-
 QByteArray FileBytes(const std::vector<Record>& records)
 {
     QByteArray bytes;
     for (const Record& r : records)
-        bytes += RecordBytes(r);
+        bytes += rdxtest::Record(r.name, r.score);
     return bytes;
 }
 
@@ -60,52 +49,29 @@ std::vector<Record> DefaultFile()
 }
 
 // The dialogs of the highscore operations, as the window may use them: only
-// the error box. It notes whether the window was already on screen.
-class FakeDialogs final : public HighscoreDialogs {
-public:
-    std::vector<std::string> errors;
+// the error box. They note whether the window was already on screen.
+struct FakeDialogs : rdxtest::ScriptedDialogs {
+    FakeDialogs()
+    {
+        onError = [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TForm5*>(w) && w->isVisible())
+                    windowShownAtError = true;
+        };
+    }
     bool windowShownAtError = false;
-    int unexpected = 0;
-
-    std::string InputBox(std::string_view, std::string_view, std::string_view defaultText) override
-    {
-        ++unexpected;
-        return std::string(defaultText);
-    }
-    bool Confirm(std::string_view) override
-    {
-        ++unexpected;
-        return false;
-    }
-    void ErrorBox(std::string_view message) override
-    {
-        errors.emplace_back(message);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TForm5*>(w) && w->isVisible())
-                windowShownAtError = true;
-    }
 };
 
-// A private working directory for one case; the file name is resolved
+// A private working folder for one case; the file name is resolved
 // against it, as the program does.
-class TempCwd {
-public:
-    TempCwd() : previous_(QDir::currentPath())
-    {
-        QVERIFY(dir_.isValid());
-        QVERIFY(QDir::setCurrent(dir_.path()));
-    }
-    ~TempCwd() { QDir::setCurrent(previous_); }
+struct TempCwd : rdxtest::WorkingFolder {
+    TempCwd() { QVERIFY(ok()); }
     void Write(const QByteArray& bytes) const
     {
-        QFile file(dir_.filePath(QString::fromLatin1(kHighscoreFileName)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
+        QFile f(file(QString::fromLatin1(kHighscoreFileName)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
     }
-
-private:
-    QString previous_;
-    QTemporaryDir dir_;
 };
 
 QLabel* Label(QWidget& form, const QString& name)
@@ -286,8 +252,8 @@ void TestHighscoreWindow::rows()
     HighscoreTable table = before.value_or(HighscoreTable());
     FakeDialogs dialogs;
     TForm5 form(table, dialogs);
-    QCOMPARE(dialogs.errors.size(), std::size_t(0));
-    QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dialogs.errors().size(), 0);
+    QCOMPARE(dialogs.asked(), 0);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(Label(form, QStringLiteral("n%1").arg(i + 1))->text(), names[i]);
         QCOMPARE(Label(form, QStringLiteral("p%1").arg(i + 1))->text(), scores[i]);
@@ -328,8 +294,8 @@ void TestHighscoreWindow::failedRead()
     FakeDialogs dialogs;
     TForm5 form(table, dialogs);
     // The error box came once, while the window was being made.
-    QCOMPARE(dialogs.errors.size(), std::size_t(1));
-    QTEST(QString::fromStdString(dialogs.errors.front()), "message");
+    QCOMPARE(dialogs.errors().size(), 1);
+    QTEST(dialogs.errors().front(), "message");
     QVERIFY(!dialogs.windowShownAtError);
     // The rows keep their design texts, even where a record was read whole.
     for (int i = 1; i <= 5; ++i) {
@@ -338,7 +304,7 @@ void TestHighscoreWindow::failedRead()
     }
     // And the window opens and closes as usual.
     windowstest::CheckOnlyOkCloses(form);
-    QCOMPARE(dialogs.errors.size(), std::size_t(1));
+    QCOMPARE(dialogs.errors().size(), 1);
     // A damaged file is left as it was.
     if (file) {
         QFile kept(QString::fromLatin1(kHighscoreFileName));
@@ -406,7 +372,7 @@ void TestHighscoreWindow::onlyOkCloses()
     FakeDialogs dialogs;
     TForm5 form(table, dialogs);
     windowstest::CheckOnlyOkCloses(form);
-    QCOMPARE(dialogs.unexpected, 0);
+    QCOMPARE(dialogs.asked(), 0);
 }
 
 QTEST_MAIN(TestHighscoreWindow)
