@@ -171,7 +171,7 @@ check_lintian() {
     local deb
     deb=$(the_deb "$1")
     local out status=0
-    out=$(lintian --pedantic --info --display-experimental --no-tag-display-limit \
+    out=$(lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
                   --fail-on error,warning "$deb" 2>&1) || status=$?
     out=$(grep -v 'running with root privileges' <<<"$out" || true)
     [ -z "$out" ] || echo "$out"
