@@ -48,9 +48,10 @@ struct Cue {
 quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
-// Reads a RIFF WAVE of uncompressed PCM. Chunks are walked by their sizes
-// (fact, list and anything else is skipped); sizes running past the end of
-// the file are refused rather than trusted.
+// Reads the one format the cues are made in (tools/soundgen): a RIFF WAVE
+// of 8-bit unsigned mono PCM. Chunks are walked by their sizes (fact, list
+// and anything else is skipped); sizes running past the end of the file are
+// refused rather than trusted.
 bool parseWave(const QByteArray& file, QAudioFormat* format, QByteArray* samples)
 {
     const qsizetype size = file.size();
@@ -72,22 +73,16 @@ bool parseWave(const QByteArray& file, QAudioFormat* format, QByteArray* samples
             const quint16 channels = le16(p + body + 2);
             const quint32 rate = le32(p + body + 4);
             const quint16 bits = le16(p + body + 14);
-            if (tag != 1 || channels == 0 || channels > 8 || rate == 0 || rate > 192000)
+            if (tag != 1 || channels != 1 || bits != 8 || rate == 0 || rate > 192000)
                 return false;
-            if (bits == 8)
-                format->setSampleFormat(QAudioFormat::UInt8);
-            else if (bits == 16)
-                format->setSampleFormat(QAudioFormat::Int16);
-            else
-                return false;
-            format->setChannelCount(channels);
+            format->setSampleFormat(QAudioFormat::UInt8);
+            format->setChannelCount(1);
             format->setSampleRate(int(rate));
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat)
                 return false;
-            const int frame = format->bytesPerFrame();
-            *samples = file.mid(body, qsizetype(length) / frame * frame);
+            *samples = file.mid(body, qsizetype(length));
             return !samples->isEmpty();
         }
         pos = body + qsizetype(length) + (length & 1);
