@@ -11,36 +11,49 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 CTEST_ARGS ?=
 
-CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
+# The builds below are make's own business: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all run test build deps test-deps asan fuzz fuzz-long assets package screenshot bench clean
+CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
+# Everything: the game, its tests, benchmarks and asset generators.
+EVERYTHING = -DRONDELIX_BUILD_TESTS=ON -DRONDELIX_BUILD_TOOLS=ON
+
+.PHONY: all run test build deps play-deps test-deps asan fuzz fuzz-long assets package screenshot bench clean
 
 all: build
 
+# deps/debian-packages.txt in three groups: play (build and run the game),
+# develop (every other target) and test.
+play-deps:
+	@scripts/ensure-deps play
+
 deps:
-	@scripts/ensure-deps build run
+	@scripts/ensure-deps play develop
 
 test-deps:
-	@scripts/ensure-deps build run test
+	@scripts/ensure-deps play develop test
 
 build: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone: what it needs to build and run, and its one target.
+run: play-deps
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRONDELIX_BUILD_TESTS=OFF -DRONDELIX_BUILD_TOOLS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target rondelix
 	./$(BUILD)/rondelix
 
 # Every test: the normal build, then the whole suite again under
 # AddressSanitizer and UBSan, then a short fuzzing run.
 test: test-deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
-	@$(MAKE) --no-print-directory asan
-	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) asan
+	@$(MAKE) fuzz
 
 asan: test-deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON >/dev/null
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
 
@@ -53,11 +66,11 @@ fuzz: deps
 	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 fuzz-long:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600} FUZZ_SEED=0
+	@$(MAKE) fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600} FUZZ_SEED=0
 
 # Re-makes every picture and cue in assets/ from the generators in tools/.
 assets: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
 # The Debian package: $(BUILD)/rondelix_<version>_<arch>.deb
@@ -72,7 +85,6 @@ screenshot: build
 
 bench: build
 	./$(BUILD)/bench/engine/bench_engine
-	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
 	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
 	scripts/bench $(BUILD)
 
