@@ -4,7 +4,8 @@
 
 # rondelix_add_test(<name> SOURCES <files...> LIBS <targets...>
 #                   [GUI] [LABELS <labels...>] [TIMEOUT <s>] [ENVIRONMENT <VAR=value...>])
-# rondelix_add_test(<name> RUN <suite> [GUI] [LABELS ...] [TIMEOUT <s>] [ENVIRONMENT ...])
+# rondelix_add_test(<name> RUN <suite> [ARGS <test functions...>] [GUI] [LABELS ...] [TIMEOUT <s>]
+#                   [ENVIRONMENT ...])
 #
 # One Qt Test executable registered with CTest, or (RUN) another run of a
 # suite already made, in an environment of its own. GUI tests run on the
@@ -12,7 +13,7 @@
 # every test function skipped shows as skipped, not as passed. Under the
 # sanitizer build a leak fails the suite.
 function(rondelix_add_test name)
-    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
     if(T_RUN)
         set(executable ${T_RUN})
     else()
@@ -20,7 +21,7 @@ function(rondelix_add_test name)
         target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
         set(executable ${name})
     endif()
-    add_test(NAME ${name} COMMAND ${executable})
+    add_test(NAME ${name} COMMAND ${executable} ${T_ARGS})
     set(env ${T_ENVIRONMENT}
         "QT_LOGGING_RULES=qt.qpa.*=false"
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
