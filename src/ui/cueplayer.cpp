@@ -7,13 +7,16 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QtEndian>
+
+#include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
+
+#include <memory>
 
 namespace rondelix {
 
@@ -21,22 +24,21 @@ namespace {
 
 const char* const kCueNames[] = {"AUSWAHL", "FEHLER", "SETZEN", "SIEG", "RUNDE", "SPIEL"};
 
-// Qt's PulseAudio sink reports Idle once it has handed the last byte to the
-// server, not once that byte has been heard, and stopping it then throws
-// away what the server still holds. So every cue carries this much silence
-// behind it: that is what gets thrown away, and the cue itself is heard to
-// its last sample. It also covers the server's own latency.
+// A stream is closed once the server reports all of it played, but a sink
+// may still hold some of it in its own buffer then, and closing the stream
+// takes that back. So every cue carries this much silence behind it: that
+// is what gets taken back, and the cue itself is heard to its last sample.
 constexpr qint64 kTrailingSilenceUs = 500'000;
-
-// What the sink is asked to keep queued (the server may grant less). The
-// sink is fed from this thread, so this is how long the window may be busy
-// before a cue stutters; it costs no latency, as a new cue closes the old
-// stream, queue and all. Less than the trailing silence, which covers it.
-constexpr qint64 kSinkBufferUs = 250'000;
 
 // How long past its end a cue may take before the player gives up on it
 // (a stalled server must not keep a stream open for ever).
 constexpr int kOverrunMs = 5000;
+
+// How long a cue may wait for the connection to the sound server (made
+// afresh after the server went away). A local server answers within a few
+// milliseconds; one that has not answered by then counts as away, and the
+// cue is left out rather than heard late.
+constexpr int kConnectWaitMs = 150;
 
 struct Cue {
     QString name;
@@ -100,13 +102,32 @@ int indexOf(const QString& name)
 
 } // namespace
 
+// The player talks to PulseAudio itself, through a threaded main loop of its
+// own: a cue's samples go to the server in one write the moment its stream
+// is ready, from the loop's thread, so nothing waits on a timer of this
+// thread; and when the server goes away, the next cue connects afresh.
+// Everything in libpulse is touched under the loop's lock; the loop's
+// callbacks only hand events over to this thread.
 struct CuePlayer::Impl {
+    // What one stream plays; the callbacks of its stream point here, and it
+    // lives until the stream is closed.
+    struct Stream {
+        Impl* d = nullptr;
+        quint64 serial = 0;
+        QByteArray data;
+        pa_stream* stream = nullptr;
+        pa_operation* drain = nullptr;
+    };
+
     CuePlayer* q;
     QList<Cue> cues;              // in the order of kCueNames; empty data when unusable
     bool loaded = false;
-    QAudioDevice output;          // null: the default output
-    QAudioSink* sink = nullptr;   // only while a cue sounds
-    QBuffer buffer;
+    QByteArray sinkName;          // empty: the server's default sink
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    bool everConnected = false;   // a connection has been tried before
+    std::unique_ptr<Stream> stream;
+    quint64 streamSerial = 0;
     int current = -1;             // the cue sounding, or -1
     bool closing = false;         // the player is being destroyed
     QTimer overrun;
@@ -116,6 +137,19 @@ struct CuePlayer::Impl {
     {
         overrun.setSingleShot(true);
         QObject::connect(&overrun, &QTimer::timeout, q, [this] { stop(); });
+    }
+
+    ~Impl()
+    {
+        if (!loop)
+            return;
+        pa_threaded_mainloop_lock(loop);
+        closeStream();
+        dropContext();
+        pa_threaded_mainloop_unlock(loop);
+        // Joins the loop's thread: no callback runs after this.
+        pa_threaded_mainloop_stop(loop);
+        pa_threaded_mainloop_free(loop);
     }
 
     void load()
@@ -136,58 +170,200 @@ struct CuePlayer::Impl {
             }
             cues.append(cue);
         }
+        // The connection is made now, in the background, so that the first
+        // cue finds it ready.
+        loop = pa_threaded_mainloop_new();
+        if (loop && pa_threaded_mainloop_start(loop) < 0) {
+            pa_threaded_mainloop_free(loop);
+            loop = nullptr;
+        }
+        if (loop) {
+            pa_threaded_mainloop_lock(loop);
+            connectToServer();
+            pa_threaded_mainloop_unlock(loop);
+        }
     }
 
-    // A fresh sink for each cue, on the chosen or the default output as it
-    // is now; false when there is nothing to play on.
-    bool makeSink(const QAudioFormat& format)
+    // Hands f over to this thread, where it runs unless the player is gone.
+    template <typename F>
+    void post(F f)
     {
-        const QAudioDevice device = output.isNull() ? QMediaDevices::defaultAudioOutput() : output;
-        if (device.isNull())
-            return false;
-        sink = new QAudioSink(device, format, q);
-        sink->setBufferSize(format.bytesForDuration(kSinkBufferUs));
-        // Queued: the PulseAudio sink may report from the server's thread.
-        QObject::connect(sink, &QAudioSink::stateChanged, q, [this] { checkSink(); },
-                         Qt::QueuedConnection);
-        return true;
+        QMetaObject::invokeMethod(q, std::move(f), Qt::QueuedConnection);
     }
 
-    // Closes the sink's stream and lets the sink go. A sink is not kept
-    // for the next cue: a stopped sink in Qt 6.4 is not reliably quiet,
-    // while a deleted one has certainly closed its stream and its timer.
-    void dropSink()
+    // Under the lock. Starts connecting unless a connection stands or is
+    // being made. Only the first attempt may start a server of its own
+    // (where the desktop allows it): the later ones come from cues, and a
+    // cue must not wait for a server to be spawned.
+    void connectToServer()
     {
-        if (!sink)
+        if (context) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (PA_CONTEXT_IS_GOOD(state))
+                return;
+            dropContext();
+        }
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Rondelix");
+        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Rondelix", props);
+        pa_proplist_free(props);
+        if (!context)
             return;
-        QObject::disconnect(sink, nullptr, q, nullptr);
-        sink->stop();
-        // Not deleted here: Qt's PulseAudio sink runs the event loop while it
-        // is destroyed, and play() must not be re-entered from inside.
-        sink->deleteLater();
-        sink = nullptr;
+        pa_context_set_state_callback(context, &Impl::contextChanged, this);
+        const pa_context_flags_t flags = everConnected ? PA_CONTEXT_NOAUTOSPAWN : PA_CONTEXT_NOFLAGS;
+        everConnected = true;
+        if (pa_context_connect(context, nullptr, flags, nullptr) < 0)
+            dropContext();
+    }
+
+    // Under the lock.
+    void dropContext()
+    {
+        if (!context)
+            return;
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+
+    // The loop's thread, under the lock: wakes a cue waiting for the
+    // connection.
+    static void contextChanged(pa_context*, void* userdata)
+    {
+        pa_threaded_mainloop_signal(static_cast<Impl*>(userdata)->loop, 0);
+    }
+
+    static void waitOver(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata)
+    {
+        pa_threaded_mainloop_signal(static_cast<Impl*>(userdata)->loop, 0);
+    }
+
+    // Under the lock: true once the connection stands, made afresh when
+    // the server went away since, waiting at most kConnectWaitMs for it.
+    bool connected()
+    {
+        connectToServer();
+        if (!context)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        pa_time_event* wake = nullptr;
+        pa_context_state_t state;
+        while ((state = pa_context_get_state(context)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) &&
+               waited.elapsed() < kConnectWaitMs) {
+            if (!wake)
+                wake = pa_context_rttime_new(context, pa_rtclock_now() + kConnectWaitMs * PA_USEC_PER_MSEC,
+                                             &Impl::waitOver, this);
+            pa_threaded_mainloop_wait(loop);
+        }
+        if (wake)
+            pa_threaded_mainloop_get_api(loop)->time_free(wake);
+        return state == PA_CONTEXT_READY;
     }
 
     void start(int index)
     {
-        const Cue& cue = cues[index];
-        if (!makeSink(cue.format))
-            return; // no audio device: silence, nothing else
-        buffer.close();
-        buffer.setData(cue.data);
-        buffer.open(QIODevice::ReadOnly);
+        if (!loop)
+            return; // no sound at all: silence, nothing else
+        pa_threaded_mainloop_lock(loop);
+        const bool opened = connected() && openStream(cues[index]);
+        pa_threaded_mainloop_unlock(loop);
+        if (!opened)
+            return; // the server refused the stream: the game goes on without the cue
         current = index;
-        sink->start(&buffer);
-        if (sink->state() == QAudio::StoppedState) {
-            // The server refused the stream (gone, or never there); the
-            // game goes on without the cue.
-            current = -1;
-            buffer.close();
-            dropSink();
-            return;
-        }
+        const Cue& cue = cues[index];
         overrun.start(int(cue.durationMs + kTrailingSilenceUs / 1000) + kOverrunMs);
         emit q->started(cue.name);
+    }
+
+    // Under the lock, with the context ready. The buffer holds the whole
+    // cue, so it is written in one go and can never run dry.
+    bool openStream(const Cue& cue)
+    {
+        pa_sample_spec spec;
+        spec.format = cue.format.sampleFormat() == QAudioFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        spec.rate = quint32(cue.format.sampleRate());
+        spec.channels = quint8(cue.format.channelCount());
+        auto s = std::make_unique<Stream>();
+        s->d = this;
+        s->serial = ++streamSerial;
+        s->data = cue.data;
+        s->stream = pa_stream_new(context, "Rondelix cue", &spec, nullptr);
+        if (!s->stream)
+            return false;
+        pa_buffer_attr attr;
+        attr.maxlength = quint32(-1);
+        attr.tlength = quint32(s->data.size());
+        attr.prebuf = quint32(-1);
+        attr.minreq = quint32(-1);
+        attr.fragsize = quint32(-1);
+        pa_stream_set_state_callback(s->stream, &Impl::streamChanged, s.get());
+        if (pa_stream_connect_playback(s->stream, sinkName.isEmpty() ? nullptr : sinkName.constData(),
+                                       &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+            pa_stream_set_state_callback(s->stream, nullptr, nullptr);
+            pa_stream_unref(s->stream);
+            return false;
+        }
+        stream = std::move(s);
+        return true;
+    }
+
+    // The loop's thread, under the lock: the samples go out the moment the
+    // server has taken the stream.
+    static void streamChanged(pa_stream* ps, void* userdata)
+    {
+        auto* s = static_cast<Stream*>(userdata);
+        Impl* d = s->d;
+        const quint64 serial = s->serial;
+        switch (pa_stream_get_state(ps)) {
+        case PA_STREAM_READY:
+            if (pa_stream_write(ps, s->data.constData(), size_t(s->data.size()), nullptr, 0,
+                                PA_SEEK_RELATIVE) < 0) {
+                d->post([d, serial] { d->streamEnded(serial); });
+                break;
+            }
+            s->drain = pa_stream_drain(ps, &Impl::streamDrained, s);
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            d->post([d, serial] { d->streamEnded(serial); });
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The loop's thread, under the lock: all of the cue has been played.
+    static void streamDrained(pa_stream*, int, void* userdata)
+    {
+        auto* s = static_cast<Stream*>(userdata);
+        Impl* d = s->d;
+        const quint64 serial = s->serial;
+        d->post([d, serial] { d->streamEnded(serial); });
+    }
+
+    void streamEnded(quint64 serial)
+    {
+        if (stream && stream->serial == serial)
+            stop();
+    }
+
+    // Under the lock. Closing a stream takes it off the sink at once;
+    // none of its callbacks runs afterwards (the server's answer to the
+    // drain may still be on its way, so the drain is cancelled first).
+    void closeStream()
+    {
+        if (!stream)
+            return;
+        if (stream->drain) {
+            pa_operation_cancel(stream->drain);
+            pa_operation_unref(stream->drain);
+        }
+        pa_stream_set_state_callback(stream->stream, nullptr, nullptr);
+        pa_stream_disconnect(stream->stream);
+        pa_stream_unref(stream->stream);
+        stream.reset();
     }
 
     // Ends the cue that sounds, if any: its stream is closed at once.
@@ -198,50 +374,32 @@ struct CuePlayer::Impl {
         const QString name = cues[current].name;
         current = -1;
         overrun.stop();
-        dropSink();
-        buffer.close();
-        emit q->finished(name);
-    }
-
-    // Reads the sink's state afresh (a queued report may be stale): the
-    // cue is over when all of it, silence included, has been handed over,
-    // or when the sink has given up.
-    void checkSink()
-    {
-        if (current < 0 || !sink)
+        if (!loop)
             return;
-        const QAudio::State state = sink->state();
-        if ((state == QAudio::IdleState && buffer.atEnd()) || state == QAudio::StoppedState)
-            stop();
+        pa_threaded_mainloop_lock(loop);
+        closeStream();
+        pa_threaded_mainloop_unlock(loop);
+        if (!closing)
+            emit q->finished(name);
     }
 };
 
 CuePlayer::CuePlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this))
 {
     d->alert = [] { QApplication::beep(); };
-    // The cues are read on the event loop's first turn, after the window
-    // that owns this player has been set up and shown.
+    // The cues are read, and the sound server is called, on the event
+    // loop's first turn, after the window that owns this player has been
+    // set up and shown.
     QTimer::singleShot(0, this, [this] { d->load(); });
 }
 
 CuePlayer::~CuePlayer()
 {
-    // Deleting a sink runs the event loop; nothing may start a cue now.
     d->closing = true;
-    d->current = -1;
-    d->overrun.stop();
-    d->sink = nullptr;
-    // Every sink, also those waiting to be deleted, goes before the buffer
-    // they read from, and is stopped first: Qt 6.4's PulseAudio sink closes
-    // its stream in its destructor but stays "active", then runs the event
-    // loop, and a feed call still queued for it would write to the closed
-    // stream (libpulse aborts the program).
-    const auto sinks = findChildren<QAudioSink*>(Qt::FindDirectChildrenOnly);
-    for (QAudioSink* sink : sinks) {
-        QObject::disconnect(sink, nullptr, this, nullptr);
-        sink->stop();
-        delete sink;
-    }
+    d->stop();
+    d.reset();
+    // What the loop's thread handed over and this thread has not yet run.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 void CuePlayer::play(const QString& name)
@@ -270,7 +428,8 @@ QString CuePlayer::resourceFor(const QString& name)
 void CuePlayer::setOutput(const QAudioDevice& device)
 {
     d->stop();
-    d->output = device;
+    // Qt Multimedia's PulseAudio devices are named by their sink.
+    d->sinkName = device.isNull() ? QByteArray() : device.id();
 }
 
 void CuePlayer::setAlert(std::function<void()> alert)
