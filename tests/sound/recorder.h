@@ -57,16 +57,24 @@ public:
                    std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
-    // When sample i left the sink, on nowNs()'s clock: each delivery
+    // When sample i was made by the sink, on nowNs()'s clock. Each delivery
     // arrives some time after its last sample was made, so the earliest
     // arrival relative to its place in the recording is the closest bound.
+    // Only the deliveries of the quarter second after i count: a sink that
+    // rewinds to take a new stream in at once makes part of its output
+    // again, and the monitor hands it over twice, so the recording runs
+    // ahead of the clock a little at each new stream. -1 without data.
     qint64 timeOfSampleNs(qsizetype i) const
     {
         qint64 offset = std::numeric_limits<qint64>::max();
         for (const Arrival& a : arrivals_)
-            offset = std::min(offset, a.ns - a.samples * 1'000'000'000 / 22050);
+            if (a.samples > i && a.samples <= i + 22050 / 4)
+                offset = std::min(offset, a.ns - a.samples * 1'000'000'000 / 22050);
+        if (offset == std::numeric_limits<qint64>::max())
+            return -1;
         return offset + i * 1'000'000'000 / 22050;
     }
+
     QString errorText() { return proc_.errorString() + " " + proc_.readAllStandardError(); }
 
     void stop()
