@@ -18,7 +18,7 @@ CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
 # Everything: the game, its tests, benchmarks and asset generators.
 EVERYTHING = -DRONDELIX_BUILD_TESTS=ON -DRONDELIX_BUILD_TOOLS=ON
 
-.PHONY: all run test build deps play-deps test-deps asan fuzz fuzz-long assets package screenshot bench clean
+.PHONY: all run test build deps play-deps test-deps asan soak fuzz fuzz-long assets package screenshot bench clean
 
 all: build
 
@@ -44,18 +44,30 @@ run: play-deps
 	./$(BUILD)/rondelix
 
 # Every test: the normal build, then the whole suite again under
-# AddressSanitizer and UBSan, then a short fuzzing run.
+# AddressSanitizer and UBSan, a minute of random input to the sanitizer
+# build of the game, then a short fuzzing run.
 test: test-deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 	@$(MAKE) asan
+	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SHORT)
 	@$(MAKE) fuzz
 
 asan: test-deps
 	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
+
+# Random clicks and keys over every open window of the sanitizer build of
+# the game, from a fixed seed (scripts/soak): a minute in `make test`, ten
+# by hand.
+SOAK_SHORT   ?= 60
+SOAK_SECONDS ?= 600
+soak: test-deps
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SECONDS)
 
 # libFuzzer needs clang. `make fuzz` is the gating run of `make test`: a
 # fixed seed and a fixed number of inputs, the same on every machine.
@@ -87,7 +99,6 @@ bench: build
 	./$(BUILD)/bench/engine/bench_engine
 	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
 	scripts/bench $(BUILD)
-	scripts/with-test-env ./$(BUILD)/bench/sound/bench_cuelatency
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
