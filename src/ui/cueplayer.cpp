@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace rondelix {
 
 namespace {
@@ -205,7 +208,18 @@ struct CuePlayer::Impl {
         }
         pa_proplist* props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Rondelix");
+        // The client sizes a shared memory pool for the server; under a
+        // file-size limit that raises SIGXFSZ, which would end the program.
+        // Held back here, it leaves the client to its private memory.
+        sigset_t xfsz, previous;
+        sigemptyset(&xfsz);
+        sigaddset(&xfsz, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &xfsz, &previous);
         context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Rondelix", props);
+        const timespec now{};
+        while (sigtimedwait(&xfsz, nullptr, &now) == SIGXFSZ) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         pa_proplist_free(props);
         if (!context)
             return;
