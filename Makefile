@@ -99,6 +99,7 @@ bench: build
 	./$(BUILD)/bench/engine/bench_engine
 	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
 	scripts/bench $(BUILD)
+	scripts/with-test-env ./$(BUILD)/bench/sound/bench_cuelatency
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
