@@ -57,6 +57,8 @@ public:
         server_.start("pulseaudio",
                       {"--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
                        "--disable-shm=yes", "--log-level=error", "--log-target=stderr",
+                       // As in the test environment: a busy machine must not get it killed.
+                       "--realtime=no", "--high-priority=no", "--no-cpu-limit",
                        "-L", "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1",
                        "-L", "module-null-sink sink_name=" + kSink + " rate=22050 channels=1"});
         if (!server_.waitForStarted(5000))
