@@ -6,6 +6,8 @@
 #                   [GUI] [LABELS <labels...>] [TIMEOUT <s>] [ENVIRONMENT <VAR=value...>])
 # rondelix_add_test(<name> RUN <suite> [ARGS <test functions...>] [GUI] [LABELS ...] [TIMEOUT <s>]
 #                   [ENVIRONMENT ...])
+# Either form takes LAUNCHER <command...>: the suite runs under that command
+# (a test environment of its own, say).
 #
 # One Qt Test executable registered with CTest, or (RUN) another run of a
 # suite already made, in an environment of its own. GUI tests run on the
@@ -13,7 +15,7 @@
 # every test function skipped shows as skipped, not as passed. Under the
 # sanitizer build a leak fails the suite.
 function(rondelix_add_test name)
-    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+    cmake_parse_arguments(T "GUI" "TIMEOUT;RUN" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS;LAUNCHER" ${ARGN})
     if(T_RUN)
         set(executable ${T_RUN})
     else()
@@ -21,7 +23,11 @@ function(rondelix_add_test name)
         target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
         set(executable ${name})
     endif()
-    add_test(NAME ${name} COMMAND ${executable} ${T_ARGS})
+    if(T_LAUNCHER)
+        add_test(NAME ${name} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${executable}> ${T_ARGS})
+    else()
+        add_test(NAME ${name} COMMAND ${executable} ${T_ARGS})
+    endif()
     set(env ${T_ENVIRONMENT}
         "QT_LOGGING_RULES=qt.qpa.*=false"
         "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +25,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace rondelix {
@@ -54,12 +56,13 @@ protected:
     {
         QMessageBox::showEvent(event);
         keepCaptionReadable();
+        keepOnScreen();
         CentreOnScreen(this, ScreenFor(parentWidget()));
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QMessageBox::resizeEvent(event);
-        if (keepCaptionReadable())
+        if (keepCaptionReadable() || (isVisible() && keepOnScreen()))
             return;
         if (isVisible())
             CentreOnScreen(this, ScreenFor(parentWidget()));
@@ -74,6 +77,22 @@ private:
         if (!titleBar_ || width() >= titleBar_->minimumSizeHint().width())
             return false;
         setFixedSize(titleBar_->minimumSizeHint().width(), height());
+        return true;
+    }
+
+    // On a screen up to 1024 px wide the box lets a text it cannot break
+    // at a space grow to the screen's whole width, so the frame would stick
+    // out; it is narrowed to fit, the text wrapping anywhere and taking the
+    // height it then needs. True when it narrowed the box.
+    bool keepOnScreen()
+    {
+        const int widest = WidestOnScreen(this, ScreenFor(parentWidget()));
+        if (widest <= 0 || width() <= widest)
+            return false;
+        int needed = height();
+        if (layout() && layout()->hasHeightForWidth())
+            needed = std::max(needed, layout()->totalHeightForWidth(widest));
+        setFixedSize(widest, needed);
         return true;
     }
 

@@ -62,4 +62,14 @@ void CentreOnScreen(QWidget* window, QScreen* screen)
     window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
+int WidestOnScreen(QWidget* window, QScreen* screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 0;
+    const QMargins frame = FrameOf(window);
+    return screen->geometry().width() - frame.left() - frame.right();
+}
+
 }  // namespace rondelix

@@ -18,4 +18,8 @@ namespace rondelix {
 // places them.
 void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
 
+// The widest client area `window` may have for its frame to fit on `screen`
+// (the primary screen when null); 0 when there is no screen.
+int WidestOnScreen(QWidget* window, QScreen* screen = nullptr);
+
 }  // namespace rondelix
