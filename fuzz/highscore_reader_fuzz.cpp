@@ -49,8 +49,8 @@ THighscoreEntry Decode(const unsigned char* r)
 {
     THighscoreEntry e;
     e.name.assign(reinterpret_cast<const char*>(r + 1), r[0]);
-    e.score = static_cast<std::int32_t>(std::uint32_t{r[256]} | std::uint32_t{r[257]} << 8
-                                        | std::uint32_t{r[258]} << 16 | std::uint32_t{r[259]} << 24);
+    e.score = static_cast<std::int32_t>(std::uint32_t{r[256]} | std::uint32_t{r[257]} << 8 |
+                                        std::uint32_t{r[258]} << 16 | std::uint32_t{r[259]} << 24);
     return e;
 }
 
@@ -59,10 +59,13 @@ THighscoreEntry Overlay(const THighscoreEntry& before, const unsigned char* byte
 {
     unsigned char r[kHighscoreRecordSize] = {};
     r[0] = static_cast<unsigned char>(before.name.size());
-    for (std::size_t k = 0; k < before.name.size(); ++k) r[1 + k] = static_cast<unsigned char>(before.name[k]);
+    for (std::size_t k = 0; k < before.name.size(); ++k)
+        r[1 + k] = static_cast<unsigned char>(before.name[k]);
     const auto s = static_cast<std::uint32_t>(before.score);
-    for (std::size_t k = 0; k < 4; ++k) r[256 + k] = static_cast<unsigned char>(s >> (8 * k));
-    for (std::size_t k = 0; k < n; ++k) r[k] = bytes[k];
+    for (std::size_t k = 0; k < 4; ++k)
+        r[256 + k] = static_cast<unsigned char>(s >> (8 * k));
+    for (std::size_t k = 0; k < n; ++k)
+        r[k] = bytes[k];
     return Decode(r);
 }
 
@@ -91,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool shortRecord = size == 0 || size % kHighscoreRecordSize != 0;
     if (shortRecord && size > 0 && whole < 5) {
         const int rank = static_cast<int>(whole + 1);
-        expected[rank] = Overlay(start[rank], data + whole * kHighscoreRecordSize, size % kHighscoreRecordSize);
+        expected[rank] =
+            Overlay(start[rank], data + whole * kHighscoreRecordSize, size % kHighscoreRecordSize);
     }
     const FileError expectedError = shortRecord ? FileError{FileFailure::ReadPastEnd, 0} : FileError{};
 

@@ -17,7 +17,8 @@ namespace {
 bool Run(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     return true;
@@ -31,7 +32,8 @@ int main(int argc, char** argv)
         const std::filesystem::path arg(argv[i]);
         if (std::filesystem::is_directory(arg)) {
             for (const auto& entry : std::filesystem::directory_iterator(arg)) {
-                if (entry.is_regular_file() && !Run(entry.path())) return 2;
+                if (entry.is_regular_file() && !Run(entry.path()))
+                    return 2;
                 inputs += entry.is_regular_file();
             }
         } else if (Run(arg)) {

@@ -44,10 +44,10 @@ private:
 };
 
 struct Click {
-    qint64 atNs;       // when the mouse went down
-    qsizetype from;    // the recording's length then
-    QString cue;       // what the window asked for
-    bool first;        // the first cue of a fresh window
+    qint64 atNs;     // when the mouse went down
+    qsizetype from;  // the recording's length then
+    QString cue;     // what the window asked for
+    bool first;      // the first cue of a fresh window
 };
 
 struct Figures {
@@ -82,7 +82,7 @@ void clickField(QWidget* window, int ring, int position)
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -117,12 +117,13 @@ int main(int argc, char* argv[])
         clickField(window, ring, position);
         if (!asked.isEmpty())
             clicks.push_back({at, from, asked, first});
-        idle(700); // the cue plays out
+        idle(700);  // the cue plays out
     };
     for (int w = 0; w < windows; ++w) {
         auto form = std::make_unique<rondelix::TForm1>(&random);
         form->engine().state().showinfo = false;
-        QObject::connect(form.get(), &rondelix::TForm1::cueRequested, [&](const QString& cue) { asked = cue; });
+        QObject::connect(form.get(), &rondelix::TForm1::cueRequested,
+                         [&](const QString& cue) { asked = cue; });
         form->cuePlayer()->setOutput(sink.device());
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
@@ -139,8 +140,8 @@ int main(int argc, char* argv[])
             int p = 1;
             while (p < 8 && s.ring1[p] != s.stage)
                 ++p;
-            click(form.get(), 1, p, m == 0);      // picks the target up: Auswahl
-            click(form.get(), 1, p % 8 + 1, false); // moves it: Setzen (or Sieg, Runde)
+            click(form.get(), 1, p, m == 0);         // picks the target up: Auswahl
+            click(form.get(), 1, p % 8 + 1, false);  // moves it: Setzen (or Sieg, Runde)
         }
     }
     idle(300);
@@ -152,7 +153,8 @@ int main(int argc, char* argv[])
     qsizetype inserted = 0, lost = 0, notFound = 0, cut = 0;
     for (const Click& c : clicks) {
         const std::vector<double> x = cueSamples(c.cue);
-        const Match m = locate(r, x, c.from - kRate / 10, std::min<qsizetype>(qsizetype(r.size()), c.from + kRate));
+        const Match m =
+            locate(r, x, c.from - kRate / 10, std::min<qsizetype>(qsizetype(r.size()), c.from + kRate));
         if (m.correlation <= 0.99) {
             ++notFound;
             continue;

@@ -39,7 +39,8 @@ constexpr std::array<std::string_view, kFields> kFieldNames{
 };
 constexpr std::array<std::string_view, kSymbols> kMarkNames{"h1", "h2", "h3", "h4", "h5", "h6", "h7", "h8"};
 constexpr std::array<std::string_view, kLabels> kLabelNames{"lzuege", "lpunkte", "lleben", "lstat"};
-constexpr std::array<std::string_view, kCues> kCueNames{"Auswahl", "Fehler", "Setzen", "Sieg", "Runde", "Spiel"};
+constexpr std::array<std::string_view, kCues> kCueNames{"Auswahl", "Fehler", "Setzen",
+                                                        "Sieg",    "Runde",  "Spiel"};
 constexpr std::array<std::string_view, kMenuItems> kMenuItemNames{
     "Neu1",    "Highscoreanzeigen1", "Beenden1",      "Leicht1", "Mittel1",       "Schwer1",
     "Normal1", "Verschrft1",         "Soundeffekte1", "Hilfe2",  "Programminfo1",
@@ -50,7 +51,8 @@ class Number {
 public:
     explicit Number(std::int32_t value)
     {
-        size_ = static_cast<std::size_t>(std::to_chars(buffer_, buffer_ + sizeof buffer_, value).ptr - buffer_);
+        size_ =
+            static_cast<std::size_t>(std::to_chars(buffer_, buffer_ + sizeof buffer_, value).ptr - buffer_);
     }
     operator std::string_view() const { return {buffer_, size_}; }
 
@@ -91,7 +93,8 @@ std::string_view FieldName(FieldId field)
 
 std::string_view MarkName(int symbol)
 {
-    return symbol >= 1 && symbol <= kSymbols ? kMarkNames[static_cast<std::size_t>(symbol - 1)] : std::string_view();
+    return symbol >= 1 && symbol <= kSymbols ? kMarkNames[static_cast<std::size_t>(symbol - 1)]
+                                             : std::string_view();
 }
 
 std::string_view LabelName(LabelId label) { return kLabelNames[static_cast<std::size_t>(label)]; }

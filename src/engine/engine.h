@@ -48,19 +48,19 @@ using Ring = Array1<std::int32_t, kPositions>;
 // The game state, in its declared order. Everything is zero until the window
 // sets the start values; see Engine::SetStartValues.
 struct GameState {
-    Ring ring1;                       // inner ring: symbol at each position
-    Ring ring2;                       // outer ring
-    Array1<bool, kSymbols> done;      // symbol matched: both pieces on one spoke
-    std::int32_t punkte = 0;          // points of the current game
-    std::int32_t leben = 0;           // lives left
-    std::int32_t zuege = 0;           // moves left in the round
-    std::int32_t stage = 0;           // target symbol
-    std::int32_t selring = 0;         // ring of the picked-up piece
-    std::int32_t selpos = 0;          // position of the picked-up piece
-    std::int32_t maxzuege = 0;        // move budget of a round: the difficulty's
-    bool playing = false;             // a game is in progress
-    bool showinfo = false;            // program info still to be shown at first activation
-    bool selected = false;            // a piece is picked up
+    Ring ring1;                   // inner ring: symbol at each position
+    Ring ring2;                   // outer ring
+    Array1<bool, kSymbols> done;  // symbol matched: both pieces on one spoke
+    std::int32_t punkte = 0;      // points of the current game
+    std::int32_t leben = 0;       // lives left
+    std::int32_t zuege = 0;       // moves left in the round
+    std::int32_t stage = 0;       // target symbol
+    std::int32_t selring = 0;     // ring of the picked-up piece
+    std::int32_t selpos = 0;      // position of the picked-up piece
+    std::int32_t maxzuege = 0;    // move budget of a round: the difficulty's
+    bool playing = false;         // a game is in progress
+    bool showinfo = false;        // program info still to be shown at first activation
+    bool selected = false;        // a piece is picked up
 
     bool operator==(const GameState&) const = default;
 };
@@ -78,9 +78,15 @@ struct FieldId {
     int ring = 0;
     int position = 0;
 
-    constexpr bool valid() const { return (ring == 1 || ring == 2) && position >= 1 && position <= kPositions; }
+    constexpr bool valid() const
+    {
+        return (ring == 1 || ring == 2) && position >= 1 && position <= kPositions;
+    }
     // 0..15, inner ring first; for valid fields only.
-    constexpr std::size_t index() const { return static_cast<std::size_t>((ring - 1) * kPositions + position - 1); }
+    constexpr std::size_t index() const
+    {
+        return static_cast<std::size_t>((ring - 1) * kPositions + position - 1);
+    }
     // A field image's Tag: ring x 10 + position (11..18, 21..28).
     constexpr int tag() const { return ring * 10 + position; }
     static constexpr FieldId FromTag(int tag) { return {tag / 10, tag % 10}; }
@@ -141,8 +147,8 @@ constexpr const Difficulty* DifficultyOf(MenuItem item)
 // The names of the window's controls and items, the one place that spells
 // them: "f11" .. "f28", "istage", "h1" .. "h8", "lzuege", "Auswahl",
 // "Leicht1", ... (objectName in the window, and the tests' logs).
-std::string_view FieldName(FieldId field);    // empty for an invalid field
-std::string_view MarkName(int symbol);        // "h1" .. "h8"; empty outside 1..8
+std::string_view FieldName(FieldId field);  // empty for an invalid field
+std::string_view MarkName(int symbol);      // "h1" .. "h8"; empty outside 1..8
 inline constexpr std::string_view kTargetName = "istage";
 std::string_view LabelName(LabelId label);
 std::string_view CueName(Cue cue);
@@ -189,7 +195,7 @@ public:
 // The run's default generator: uniform in 0..7, seeded once per run.
 class ClockRandom final : public RandomSource {
 public:
-    void Randomize();                    // seeds from the clock
+    void Randomize();  // seeds from the clock
     void Seed(std::uint32_t seed) { generator_.seed(seed); }
     int Next() override { return distribution_(generator_); }
 

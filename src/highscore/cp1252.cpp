@@ -42,13 +42,17 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         value = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
         value = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing above U+10FFFF
     } else {
         ++i;
         return kIllFormed;
@@ -86,9 +90,11 @@ void AppendUtf8(std::string& out, char16_t cp)
 // The byte for a code point, or '?' where the code page has none.
 char EncodeOne(char32_t cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return static_cast<char>(cp);
     for (std::size_t k = 0; k < kHighHalf.size(); ++k) {
-        if (kHighHalf[k] == cp) return static_cast<char>(0x80 + k);
+        if (kHighHalf[k] == cp)
+            return static_cast<char>(0x80 + k);
     }
     return '?';
 }
@@ -97,7 +103,8 @@ char EncodeOne(char32_t cp)
 
 char32_t Cp1252ToCodePoint(unsigned char byte)
 {
-    if (byte >= 0x80 && byte <= 0x9F) return kHighHalf[byte - 0x80u];
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHighHalf[byte - 0x80u];
     return byte;
 }
 
@@ -124,7 +131,8 @@ std::string Cp1252ToUtf8(std::string_view cp1252)
 std::size_t Utf8CodePointCount(std::string_view utf8)
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++count) NextCodePoint(utf8, i);
+    for (std::size_t i = 0; i < utf8.size(); ++count)
+        NextCodePoint(utf8, i);
     return count;
 }
 

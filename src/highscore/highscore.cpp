@@ -16,7 +16,8 @@ constexpr std::size_t kQuestionMax = 255;   // code points of the whole question
 
 bool Report(const FileError& error, HighscoreDialogs& dialogs)
 {
-    if (!error) return true;
+    if (!error)
+        return true;
     dialogs.ErrorBox(FileErrorMessage(error));
     return false;
 }
@@ -41,7 +42,8 @@ THighscoreEntry DecodeHighscoreRecord(const unsigned char* record)
     THighscoreEntry entry;
     entry.name.assign(reinterpret_cast<const char*>(record + 1), record[0]);
     std::uint32_t score = 0;
-    for (std::size_t k = 0; k < 4; ++k) score |= std::uint32_t{record[256 + k]} << (8 * k);
+    for (std::size_t k = 0; k < 4; ++k)
+        score |= std::uint32_t{record[256 + k]} << (8 * k);
     entry.score = static_cast<std::int32_t>(score);
     return entry;
 }
@@ -49,14 +51,16 @@ THighscoreEntry DecodeHighscoreRecord(const unsigned char* record)
 int HighscoreRank(const HighscoreTable& highscores, std::int32_t points)
 {
     for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
-        if (points >= highscores[rank].score) return rank;
+        if (points >= highscores[rank].score)
+            return rank;
     }
     return 0;
 }
 
 void EnterHighscore(HighscoreTable& highscores, int rank, const THighscoreEntry& result)
 {
-    for (int j = kHighscoreRanks - 1; j >= rank; --j) highscores[j + 1] = highscores[j];
+    for (int j = kHighscoreRanks - 1; j >= rank; --j)
+        highscores[j + 1] = highscores[j];
     highscores[rank] = result;
 }
 
@@ -72,18 +76,23 @@ bool WriteHighscores(const HighscoreTable& highscores, HighscoreDialogs& dialogs
 
 bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path)
 {
-    if (HighscoreFileExists(path)) return true;
-    for (int rank = 1; rank <= kHighscoreRanks; ++rank) highscores[rank] = {"leer", 0};
+    if (HighscoreFileExists(path))
+        return true;
+    for (int rank = 1; rank <= kHighscoreRanks; ++rank)
+        highscores[rank] = {"leer", 0};
     return WriteHighscores(highscores, dialogs, path);
 }
 
 void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialogs& dialogs,
                 const std::string& path)
 {
-    if (points <= 0) return;
-    if (!ReadHighscores(highscores, dialogs, path)) return;
+    if (points <= 0)
+        return;
+    if (!ReadHighscores(highscores, dialogs, path))
+        return;
 
-    if (HighscoreRank(highscores, points) == 0) return;
+    if (HighscoreRank(highscores, points) == 0)
+        return;
 
     // There is no way out but confirming a name; an empty one will do.
     std::string name;
@@ -91,7 +100,8 @@ void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialog
         const std::string typed = dialogs.InputBox("Highscoreeintrag", "Bitte Name angeben", "");
         name = std::string(Utf8Prefix(typed, kTypedNameMax));
         const std::string question = "\"" + name + "\" übernehmen?";
-        if (dialogs.Confirm(Utf8Prefix(question, kQuestionMax))) break;
+        if (dialogs.Confirm(Utf8Prefix(question, kQuestionMax)))
+            break;
     }
 
     Report(EnterHighscoreFile(highscores, {Utf8ToCp1252(name), points}, path), dialogs);

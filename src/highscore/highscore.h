@@ -43,7 +43,7 @@ namespace rondelix {
 inline constexpr char kHighscoreFileName[] = "Highscore.rdx";
 inline constexpr int kHighscoreRanks = 5;
 inline constexpr std::size_t kHighscoreRecordSize = 260;  // 1 + 255 + 4
-inline constexpr std::size_t kHighscoreNameMax = 255;      // bytes in the file
+inline constexpr std::size_t kHighscoreNameMax = 255;     // bytes in the file
 inline constexpr std::size_t kHighscoreFileSize = kHighscoreRanks * kHighscoreRecordSize;
 
 // One result.

@@ -28,8 +28,10 @@ namespace {
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -43,12 +45,14 @@ bool FolderMissing(const std::string& path)
 {
     const std::string folder = FolderOf(path);
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
     // A removed working directory can still be reached, as ".", but takes
     // no new entries; the kernel then refuses to name it.
     if (path.empty() || path.front() != '/') {
         char buffer[1];
-        if (::getcwd(buffer, sizeof buffer) == nullptr && errno == ENOENT) return true;
+        if (::getcwd(buffer, sizeof buffer) == nullptr && errno == ENOENT)
+            return true;
     }
     return false;
 }
@@ -61,11 +65,13 @@ public:
     Fd& operator=(const Fd&) = delete;
     ~Fd()
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     void reset(int fd)
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = fd;
     }
     int get() const { return fd_; }
@@ -92,11 +98,13 @@ public:
         while (done < size) {
             const ssize_t n = ::read(fd_, buffer + done, size - done);
             if (n < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 err = errno;
                 return done;
             }
-            if (n == 0) break;
+            if (n == 0)
+                break;
             done += static_cast<std::size_t>(n);
         }
         err = 0;
@@ -133,7 +141,8 @@ Bytes EncodeTable(const HighscoreTable& highscores)
     for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
         const auto record = EncodeHighscoreRecord(highscores[rank]);
         std::copy(record.begin(), record.end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(rank - 1) * kHighscoreRecordSize));
+                  bytes.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<std::size_t>(rank - 1) * kHighscoreRecordSize));
     }
     return bytes;
 }
@@ -145,25 +154,28 @@ FileError WriteRecord(int fd, const unsigned char* record, off_t offset, bool po
     std::size_t done = 0;
     while (done < kHighscoreRecordSize) {
         const std::size_t rest = kHighscoreRecordSize - done;
-        const ssize_t n = positioned
-            ? ::pwrite(fd, record + done, rest, offset + static_cast<off_t>(done))
-            : ::write(fd, record + done, rest);
+        const ssize_t n = positioned ? ::pwrite(fd, record + done, rest, offset + static_cast<off_t>(done))
+                                     : ::write(fd, record + done, rest);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return FileErrorFromErrno(errno, path);
         }
-        if (n == 0) return {FileFailure::DiskFull, 0};
+        if (n == 0)
+            return {FileFailure::DiskFull, 0};
         done += static_cast<std::size_t>(n);
         // A regular file takes less than asked only when it cannot grow (no
         // space, a size limit); the next attempt would only say why.
-        if (done < kHighscoreRecordSize) return {FileFailure::DiskFull, 0};
+        if (done < kHighscoreRecordSize)
+            return {FileFailure::DiskFull, 0};
     }
     return {};
 }
 
 FileError CloseChecked(Fd& fd, const std::string& path)
 {
-    if (::close(fd.release()) != 0 && errno != EINTR) return FileErrorFromErrno(errno, path);
+    if (::close(fd.release()) != 0 && errno != EINTR)
+        return FileErrorFromErrno(errno, path);
     return {};
 }
 
@@ -173,7 +185,8 @@ FileError CloseChecked(Fd& fd, const std::string& path)
 FileError WriteInPlace(Fd& fd, const Bytes& bytes, const std::string& path)
 {
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return FileErrorFromErrno(errno, path);
+    if (::fstat(fd.get(), &st) != 0)
+        return FileErrorFromErrno(errno, path);
     for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks); ++k) {
         const std::size_t offset = k * kHighscoreRecordSize;
         if (auto e = WriteRecord(fd.get(), bytes.data() + offset, static_cast<off_t>(offset), true, path)) {
@@ -189,8 +202,8 @@ FileError WriteInPlace(Fd& fd, const Bytes& bytes, const std::string& path)
 
 std::string SiblingPrefix(const std::string& path)
 {
-    return (path.find('/') == std::string::npos ? std::string() : FolderOf(path) + "/") + "." + BaseNameOf(path)
-        + ".";
+    return (path.find('/') == std::string::npos ? std::string() : FolderOf(path) + "/") + "." +
+           BaseNameOf(path) + ".";
 }
 
 // A new, empty file beside `path` that no one else has opened.
@@ -201,20 +214,19 @@ int CreateSibling(const std::string& path, std::string& name, int& err)
     for (int attempt = 0; attempt < 100; ++attempt) {
         struct timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        name = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-"
-            + std::to_string(now.tv_nsec % 1000000) + ".tmp";
+        name = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+               std::to_string(now.tv_nsec % 1000000) + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
     }
     err = errno;
     return -1;
 }
 
-bool FolderRefusesEntry(int err)
-{
-    return err == EACCES || err == EPERM || err == EROFS;
-}
+bool FolderRefusesEntry(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 bool RenameRefused(int err)
 {
@@ -239,7 +251,8 @@ public:
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
     ~FileSizeSignalIgnored()
     {
-        if (saved_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+        if (saved_)
+            ::sigaction(SIGXFSZ, &previous_, nullptr);
     }
 
 private:
@@ -255,9 +268,12 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 int Lock(int fd, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return errno;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+            return errno;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -271,17 +287,23 @@ FileError OpenLocked(const std::string& path, int flags, Fd& fd)
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
         fd.reset(::open(path.c_str(), flags));
-        if (!fd.valid()) return FileErrorFromErrno(errno, path);
+        if (!fd.valid())
+            return FileErrorFromErrno(errno, path);
         const int err = Lock(fd.get(), deadline);
-        if (err == ENOLCK || err == EOPNOTSUPP) return {};
-        if (err != 0) return FileErrorFromErrno(err, path);
+        if (err == ENOLCK || err == EOPNOTSUPP)
+            return {};
+        if (err != 0)
+            return FileErrorFromErrno(err, path);
         struct stat opened {};
         struct stat named {};
-        if (::fstat(fd.get(), &opened) != 0) return FileErrorFromErrno(errno, path);
-        if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        if (::fstat(fd.get(), &opened) != 0)
+            return FileErrorFromErrno(errno, path);
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino) {
             return {};
         }
-        if (std::chrono::steady_clock::now() >= deadline) return FileErrorFromErrno(EWOULDBLOCK, path);
+        if (std::chrono::steady_clock::now() >= deadline)
+            return FileErrorFromErrno(EWOULDBLOCK, path);
     }
 }
 
@@ -291,18 +313,23 @@ void RemoveStaleSiblings(const std::string& path)
 {
     const std::string prefix = "." + BaseNameOf(path) + ".";
     DIR* folder = ::opendir(FolderOf(path).c_str());
-    if (folder == nullptr) return;
+    if (folder == nullptr)
+        return;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(".tmp")) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !name.ends_with(".tmp")) {
             continue;
         }
         const std::size_t dash = name.find('-', prefix.size());
-        if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) continue;
+        if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9)
+            continue;
         const std::string digits = name.substr(prefix.size(), dash - prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
         const auto pid = static_cast<pid_t>(std::stol(digits));
-        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
         ::unlinkat(::dirfd(folder), name.c_str(), 0);
     }
     ::closedir(folder);
@@ -315,11 +342,13 @@ bool AttributeNames(int fd, std::vector<std::string>& names)
     names.clear();
     for (;;) {
         const ssize_t size = ::flistxattr(fd, nullptr, 0);
-        if (size < 0) return errno == ENOTSUP;
+        if (size < 0)
+            return errno == ENOTSUP;
         std::string list(static_cast<std::size_t>(size), '\0');
         const ssize_t got = ::flistxattr(fd, list.data(), list.size());
         if (got < 0) {
-            if (errno == ERANGE) continue;  // it grew meanwhile
+            if (errno == ERANGE)
+                continue;  // it grew meanwhile
             return false;
         }
         list.resize(static_cast<std::size_t>(got));
@@ -336,14 +365,16 @@ bool AttributeValue(int fd, const std::string& name, std::string& value)
 {
     for (;;) {
         const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-        if (size < 0) return false;
+        if (size < 0)
+            return false;
         value.assign(static_cast<std::size_t>(size), '\0');
         const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
         if (got >= 0) {
             value.resize(static_cast<std::size_t>(got));
             return true;
         }
-        if (errno != ERANGE) return false;
+        if (errno != ERANGE)
+            return false;
     }
 }
 
@@ -354,28 +385,34 @@ bool AttributeValue(int fd, const std::string& name, std::string& value)
 bool CopyMetadata(int in, const struct stat& st, int out)
 {
     struct stat mine {};
-    if (::fstat(out, &mine) != 0) return false;
+    if (::fstat(out, &mine) != 0)
+        return false;
     if ((mine.st_uid != st.st_uid || mine.st_gid != st.st_gid) && ::fchown(out, st.st_uid, st.st_gid) != 0) {
         return false;
     }
     std::vector<std::string> theirs;
     std::vector<std::string> ours;
-    if (!AttributeNames(in, theirs) || !AttributeNames(out, ours)) return false;
+    if (!AttributeNames(in, theirs) || !AttributeNames(out, ours))
+        return false;
     // What the folder gave the new file (its default ACL) and the old one
     // does not have.
     for (const std::string& name : ours) {
-        if (std::find(theirs.begin(), theirs.end(), name) == theirs.end()
-            && ::fremovexattr(out, name.c_str()) != 0) {
+        if (std::find(theirs.begin(), theirs.end(), name) == theirs.end() &&
+            ::fremovexattr(out, name.c_str()) != 0) {
             return false;
         }
     }
-    if (::fchmod(out, st.st_mode & 07777) != 0) return false;
+    if (::fchmod(out, st.st_mode & 07777) != 0)
+        return false;
     for (const std::string& name : theirs) {
         std::string value;
         std::string current;
-        if (!AttributeValue(in, name, value)) return false;
-        if (AttributeValue(out, name, current) && current == value) continue;
-        if (::fsetxattr(out, name.c_str(), value.data(), value.size(), 0) != 0) return false;
+        if (!AttributeValue(in, name, value))
+            return false;
+        if (AttributeValue(out, name, current) && current == value)
+            continue;
+        if (::fsetxattr(out, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
     }
     return true;
 }
@@ -385,8 +422,10 @@ bool CopyMetadata(int in, const struct stat& st, int out)
 FileError SyncFolder(const std::string& path)
 {
     Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) return {};  // a folder this user may not read cannot be synced
-    if (::fsync(folder.get()) != 0 && errno != EINVAL) return FileErrorFromErrno(errno, path);
+    if (!folder.valid())
+        return {};  // a folder this user may not read cannot be synced
+    if (::fsync(folder.get()) != 0 && errno != EINVAL)
+        return FileErrorFromErrno(errno, path);
     return {};
 }
 
@@ -402,23 +441,27 @@ FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path)
     bool replace = true;
     struct stat st {};
     if (existing.valid()) {
-        if (::fstat(existing.get(), &st) != 0) return FileErrorFromErrno(errno, path);
+        if (::fstat(existing.get(), &st) != 0)
+            return FileErrorFromErrno(errno, path);
         // Only a plain file of one name is replaced; a link or a file of
         // several names is written where it is, so the other names see it.
         replace = haveEntry && S_ISREG(link.st_mode) && S_ISREG(st.st_mode) && st.st_nlink == 1;
     } else if (haveEntry && S_ISLNK(link.st_mode)) {
         // A link to a file yet to be made: make it where the link points.
         existing.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
-        if (!existing.valid()) return FileErrorFromErrno(errno, path);
+        if (!existing.valid())
+            return FileErrorFromErrno(errno, path);
         replace = false;
     }
-    if (!replace) return WriteInPlace(existing, bytes, path);
+    if (!replace)
+        return WriteInPlace(existing, bytes, path);
 
     std::string temp;
     int err = 0;
     Fd out(CreateSibling(path, temp, err));
     if (!out.valid()) {
-        if (existing.valid() && FolderRefusesEntry(err)) return WriteInPlace(existing, bytes, path);
+        if (existing.valid() && FolderRefusesEntry(err))
+            return WriteInPlace(existing, bytes, path);
         return FileErrorFromErrno(err, path);
     }
     if (existing.valid() && !CopyMetadata(existing.get(), st, out.get())) {
@@ -429,16 +472,20 @@ FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path)
     for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks) && !e; ++k) {
         e = WriteRecord(out.get(), bytes.data() + k * kHighscoreRecordSize, 0, false, path);
     }
-    if (!e && ::fsync(out.get()) != 0) e = FileErrorFromErrno(errno, path);
-    if (!e) e = CloseChecked(out, path);
+    if (!e && ::fsync(out.get()) != 0)
+        e = FileErrorFromErrno(errno, path);
+    if (!e)
+        e = CloseChecked(out, path);
     if (e) {
         ::unlink(temp.c_str());
         return e;
     }
-    if (::rename(temp.c_str(), path.c_str()) == 0) return SyncFolder(path);
+    if (::rename(temp.c_str(), path.c_str()) == 0)
+        return SyncFolder(path);
     err = errno;
     ::unlink(temp.c_str());
-    if (existing.valid() && RenameRefused(err)) return WriteInPlace(existing, bytes, path);
+    if (existing.valid() && RenameRefused(err))
+        return WriteInPlace(existing, bytes, path);
     return FileErrorFromErrno(err, path);
 }
 
@@ -463,8 +510,7 @@ FileError FileErrorFromErrno(int err, const std::string& path)
 {
     switch (err) {
     case 0: return {};
-    case ENOENT:
-        return {FolderMissing(path) ? FileFailure::InvalidFileName : FileFailure::FileNotFound, err};
+    case ENOENT: return {FolderMissing(path) ? FileFailure::InvalidFileName : FileFailure::FileNotFound, err};
     case ENOTDIR:
     case ENAMETOOLONG: return {FileFailure::InvalidFileName, err};
     case EMFILE:
@@ -512,18 +558,25 @@ FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores,
         auto record = EncodeHighscoreRecord(highscores[k]);
         int err = 0;
         const std::size_t got = source.Read(record.data(), record.size(), err);
-        if (got > 0) highscores[k] = DecodeHighscoreRecord(record.data());
-        if (err != 0) return FileErrorFromErrno(err, path);
-        if (got < record.size()) return {FileFailure::ReadPastEnd, 0};
+        if (got > 0)
+            highscores[k] = DecodeHighscoreRecord(record.data());
+        if (err != 0)
+            return FileErrorFromErrno(err, path);
+        if (got < record.size())
+            return {FileFailure::ReadPastEnd, 0};
 
         const std::uint64_t position = source.Position(err);
-        if (err != 0) return FileErrorFromErrno(err, path);
+        if (err != 0)
+            return FileErrorFromErrno(err, path);
         const std::uint64_t size = source.Size(err);
-        if (err != 0) return FileErrorFromErrno(err, path);
-        if (position >= size) break;
+        if (err != 0)
+            return FileErrorFromErrno(err, path);
+        if (position >= size)
+            break;
         // Five whole records and more behind them: whole records beyond the
         // table are skipped, but a partial one still means a damaged file.
-        if (k == kHighscoreRanks && size % kHighscoreRecordSize != 0) return {FileFailure::ReadPastEnd, 0};
+        if (k == kHighscoreRanks && size % kHighscoreRecordSize != 0)
+            return {FileFailure::ReadPastEnd, 0};
     }
     return {};
 }
@@ -534,9 +587,11 @@ FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path)
     // not be written is refused here already. O_NONBLOCK keeps a FIFO under
     // that name from hanging the game; regular files ignore it.
     Fd fd;
-    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd)) return e;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd))
+        return e;
     FileRecordSource source(fd.get());
-    if (auto e = ReadHighscoreRecords(source, highscores, path)) return e;
+    if (auto e = ReadHighscoreRecords(source, highscores, path))
+        return e;
     return CloseChecked(fd, path);
 }
 
@@ -548,21 +603,26 @@ FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string
     // otherwise overrule its write protection), and it is the descriptor for
     // writing in place.
     Fd existing;
-    if (auto e = OpenLocked(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, existing); e && e.code != ENOENT) {
+    if (auto e = OpenLocked(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, existing);
+        e && e.code != ENOENT) {
         return e;
     }
     return WriteOpened(existing, EncodeTable(highscores), path);
 }
 
-FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result, const std::string& path)
+FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result,
+                             const std::string& path)
 {
     const FileSizeSignalIgnored fileSizeLimitFails;
     Fd fd;
-    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd)) return e;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd))
+        return e;
     FileRecordSource source(fd.get());
-    if (auto e = ReadHighscoreRecords(source, highscores, path)) return e;
+    if (auto e = ReadHighscoreRecords(source, highscores, path))
+        return e;
     const int rank = HighscoreRank(highscores, result.score);
-    if (rank == 0) return CloseChecked(fd, path);
+    if (rank == 0)
+        return CloseChecked(fd, path);
     EnterHighscore(highscores, rank, result);
     return WriteOpened(fd, EncodeTable(highscores), path);
 }

@@ -60,8 +60,7 @@ public:
 // records followed by a size that is no whole number of records are
 // ReadPastEnd as well.
 // `path` only serves FileErrorFromErrno.
-FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores,
-                               const std::string& path);
+FileError ReadHighscoreRecords(RecordSource& source, HighscoreTable& highscores, const std::string& path);
 
 // A source over bytes in memory (the fuzzer and tests).
 class MemoryRecordSource final : public RecordSource {
@@ -89,7 +88,8 @@ FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string
 // writes the file. Another copy of the game may have entered a result since
 // this one read the file; it is kept, and where it has pushed `result` out
 // of the table, nothing is entered or written.
-FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result, const std::string& path);
+FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result,
+                             const std::string& path);
 
 // The existence test of the start-up step: something other than a folder
 // stands under that name.

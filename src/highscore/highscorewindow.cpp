@@ -27,10 +27,8 @@ QLabel* MakeRowLabel(QWidget* parent, const QString& name, const QString& text, 
 
 TForm5::TForm5(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path,
                QWidget* parent)
-    : FixedDialog(QStringLiteral("Highscore"), QSize(450, 337), parent),
-      highscores_(highscores),
-      dialogs_(dialogs),
-      path_(path)
+    : FixedDialog(QStringLiteral("Highscore"), QSize(450, 337), parent), highscores_(highscores),
+      dialogs_(dialogs), path_(path)
 {
     setObjectName(QStringLiteral("Form5"));
     FillBlack(this);
@@ -53,18 +51,19 @@ TForm5::TForm5(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std:
         const QString text = QStringLiteral("%1.").arg(i + 1);
         // Sized to the text: as wide as the number, one line high.
         QLabel* label = MakeRowLabel(this, QStringLiteral("Label%1").arg(i + 1), text, 13, Qt::AlignLeft,
-                                  QRect(120, kRowTops[std::size_t(i)], 13, 16));
+                                     QRect(120, kRowTops[std::size_t(i)], 13, 16));
         label->resize(QFontMetrics(label->font()).horizontalAdvance(text), 16);
         ranks_[std::size_t(i)] = label;
     }
     const auto scoreLabel = [this](int rank) {
         return MakeRowLabel(this, QStringLiteral("p%1").arg(rank), QStringLiteral("0"), 11, Qt::AlignRight,
-                         QRect(248, kRowTops[std::size_t(rank - 1)], 80, 16));
+                            QRect(248, kRowTops[std::size_t(rank - 1)], 80, 16));
     };
     scores_[4] = scoreLabel(5);
     for (int i = 0; i < kHighscoreRanks; ++i)
-        names_[std::size_t(i)] = MakeRowLabel(this, QStringLiteral("n%1").arg(i + 1), QStringLiteral("leer"), 13,
-                                           Qt::AlignLeft, QRect(136, kRowTops[std::size_t(i)], 105, 16));
+        names_[std::size_t(i)] =
+            MakeRowLabel(this, QStringLiteral("n%1").arg(i + 1), QStringLiteral("leer"), 13, Qt::AlignLeft,
+                         QRect(136, kRowTops[std::size_t(i)], 105, 16));
     for (int rank = 1; rank <= 4; ++rank)
         scores_[std::size_t(rank - 1)] = scoreLabel(rank);
 
@@ -82,9 +81,6 @@ void TForm5::FormCreate()
     }
 }
 
-void TForm5::SpeedButton1Click()
-{
-    closeByButton();
-}
+void TForm5::SpeedButton1Click() { closeByButton(); }
 
 }  // namespace rondelix

@@ -152,8 +152,7 @@ void BoardCursor::place()
 bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return keyPressed(static_cast<QKeyEvent*>(event));
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && fieldOf(watched).valid())
             pressedField_ = watched;
@@ -171,8 +170,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event)
             hideCursor();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -198,28 +196,18 @@ bool BoardCursor::keyPressed(QKeyEvent* event)
     case Qt::Key_Down:
     case Qt::Key_Space:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        break;
-    default:
-        return false;
+    case Qt::Key_Enter: break;
+    default: return false;
     }
     if (isHidden()) {
         showCursor();
         return true;
     }
     switch (key) {
-    case Qt::Key_Right:
-        field_.position = field_.position % kPositions + 1;
-        break;
-    case Qt::Key_Left:
-        field_.position = (field_.position + kPositions - 2) % kPositions + 1;
-        break;
-    case Qt::Key_Up:
-        field_.ring = 2;
-        break;
-    case Qt::Key_Down:
-        field_.ring = 1;
-        break;
+    case Qt::Key_Right: field_.position = field_.position % kPositions + 1; break;
+    case Qt::Key_Left: field_.position = (field_.position + kPositions - 2) % kPositions + 1; break;
+    case Qt::Key_Up: field_.ring = 2; break;
+    case Qt::Key_Down: field_.ring = 1; break;
     default:
         // A held key repeats; a mouse cannot, and one press is one click.
         if (!event->isAutoRepeat())
@@ -239,7 +227,8 @@ void BoardCursor::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
         painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
         painter.fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), colour);
-        painter.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width), colour);
+        painter.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width),
+                         colour);
     };
     band(0, kDarkEdge, darkColor());
     band(kDarkEdge, kLightLine, lightColor());

@@ -46,7 +46,7 @@ constexpr int kConnectWaitMs = 150;
 struct Cue {
     QString name;
     QAudioFormat format;
-    QByteArray data; // the samples, then the trailing silence
+    QByteArray data;  // the samples, then the trailing silence
     qint64 durationMs = 0;
 };
 
@@ -103,7 +103,7 @@ int indexOf(const QString& name)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 // The player talks to PulseAudio itself, through a threaded main loop of its
 // own: a cue's samples go to the server in one write the moment its stream
@@ -123,16 +123,16 @@ struct CuePlayer::Impl {
     };
 
     CuePlayer* q;
-    QList<Cue> cues;              // in the order of kCueNames; empty data when unusable
+    QList<Cue> cues;  // in the order of kCueNames; empty data when unusable
     bool loaded = false;
-    QByteArray sinkName;          // empty: the server's default sink
+    QByteArray sinkName;  // empty: the server's default sink
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
-    bool everConnected = false;   // a connection has been tried before
+    bool everConnected = false;  // a connection has been tried before
     std::unique_ptr<Stream> stream;
     quint64 streamSerial = 0;
-    int current = -1;             // the cue sounding, or -1
-    bool closing = false;         // the player is being destroyed
+    int current = -1;      // the cue sounding, or -1
+    bool closing = false;  // the player is being destroyed
     QTimer overrun;
     std::function<void()> alert;
 
@@ -279,12 +279,12 @@ struct CuePlayer::Impl {
     void start(int index)
     {
         if (!loop)
-            return; // no sound at all: silence, nothing else
+            return;  // no sound at all: silence, nothing else
         pa_threaded_mainloop_lock(loop);
         const bool opened = connected() && openStream(cues[index]);
         pa_threaded_mainloop_unlock(loop);
         if (!opened)
-            return; // the server refused the stream: the game goes on without the cue
+            return;  // the server refused the stream: the game goes on without the cue
         current = index;
         const Cue& cue = cues[index];
         overrun.start(int(cue.durationMs + kTrailingSilenceUs / 1000) + kOverrunMs);
@@ -313,8 +313,8 @@ struct CuePlayer::Impl {
         attr.minreq = quint32(-1);
         attr.fragsize = quint32(-1);
         pa_stream_set_state_callback(s->stream, &Impl::streamChanged, s.get());
-        if (pa_stream_connect_playback(s->stream, sinkName.isEmpty() ? nullptr : sinkName.constData(),
-                                       &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
+        if (pa_stream_connect_playback(s->stream, sinkName.isEmpty() ? nullptr : sinkName.constData(), &attr,
+                                       PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
             pa_stream_set_state_callback(s->stream, nullptr, nullptr);
             pa_stream_unref(s->stream);
             return false;
@@ -340,11 +340,8 @@ struct CuePlayer::Impl {
             s->drain = pa_stream_drain(ps, &Impl::streamDrained, s);
             break;
         case PA_STREAM_FAILED:
-        case PA_STREAM_TERMINATED:
-            d->post([d, serial] { d->streamEnded(serial); });
-            break;
-        default:
-            break;
+        case PA_STREAM_TERMINATED: d->post([d, serial] { d->streamEnded(serial); }); break;
+        default: break;
         }
     }
 
@@ -458,4 +455,4 @@ bool CuePlayer::isLoaded() const { return d->loaded; }
 
 bool CuePlayer::isPlaying() const { return d->current >= 0; }
 
-} // namespace rondelix
+}  // namespace rondelix

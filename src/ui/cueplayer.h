@@ -60,4 +60,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-} // namespace rondelix
+}  // namespace rondelix

@@ -7,8 +7,8 @@
 #include "cp1252.h"
 #include "placement.h"
 #include "titlebar.h"
-#include "windowsystem.h"
 #include "utf8.h"
+#include "windowsystem.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -16,14 +16,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 #include <array>
@@ -117,14 +117,13 @@ public:
 
 class InputBoxDialog final : public QDialog {
 public:
-    InputBoxDialog(QWidget* parent, const QString& caption, const QString& prompt,
-                   const QString& defaultText)
+    InputBoxDialog(QWidget* parent, const QString& caption, const QString& prompt, const QString& defaultText)
         : QDialog(parent)
     {
         setObjectName(QStringLiteral("InputBox"));
         setWindowTitle(caption);
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
         setModal(true);
         ComeBackWhenMinimised(this);
         if (AddOwnTitleBar(this, TitleBar::Close))
@@ -225,10 +224,7 @@ QString ApplicationTitleFor(const QString& programPath)
     return base.left(1).toUpper() + base.mid(1).toLower();
 }
 
-QString ApplicationTitle()
-{
-    return ApplicationTitleFor(QCoreApplication::applicationFilePath());
-}
+QString ApplicationTitle() { return ApplicationTitleFor(QCoreApplication::applicationFilePath()); }
 
 QString BoxTitle(BoxKind kind)
 {
@@ -294,9 +290,6 @@ bool WidgetHighscoreDialogs::Confirm(std::string_view text)
     return ShowMessageBox(parent_, BoxKind::Confirmation, FromUtf8(text), BoxButtons::YesNo);
 }
 
-void WidgetHighscoreDialogs::ErrorBox(std::string_view message)
-{
-    ShowErrorBox(parent_, FromUtf8(message));
-}
+void WidgetHighscoreDialogs::ErrorBox(std::string_view message) { ShowErrorBox(parent_, FromUtf8(message)); }
 
 }  // namespace rondelix

@@ -74,10 +74,7 @@ void HelpWindow::showContentsPage()
 
 HelpViewer::HelpViewer(QObject* parent) : QObject(parent) {}
 
-HelpViewer::~HelpViewer()
-{
-    delete window_.data();
-}
+HelpViewer::~HelpViewer() { delete window_.data(); }
 
 void HelpViewer::ShowContents()
 {

@@ -26,9 +26,9 @@ TForm2::TForm2(QWidget* parent) : FixedDialog(QStringLiteral("Programminfo"), QS
     Image1->setPicture(TPicture::fromResource(QStringLiteral(":/info.png")));
 
     const QFont credit = MsSansSerif(11, true);
-    Label2 = MakeLabel(this, QStringLiteral("Label2"), CreditText(),
-                       QRect(8, 280, QFontMetrics(credit).horizontalAdvance(CreditText()), 13),
-                       {credit, kYellow});
+    Label2 =
+        MakeLabel(this, QStringLiteral("Label2"), CreditText(),
+                  QRect(8, 280, QFontMetrics(credit).horizontalAdvance(CreditText()), 13), {credit, kYellow});
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -43,14 +43,8 @@ TForm2::TForm2(QWidget* parent) : FixedDialog(QStringLiteral("Programminfo"), QS
     connect(SpeedButton1, &FlatSpeedButton::clicked, this, &TForm2::SpeedButton1Click);
 }
 
-QString TForm2::CreditText()
-{
-    return QString::fromUtf8("© 2026 Rondelix-Team");
-}
+QString TForm2::CreditText() { return QString::fromUtf8("© 2026 Rondelix-Team"); }
 
-void TForm2::SpeedButton1Click()
-{
-    closeByButton();
-}
+void TForm2::SpeedButton1Click() { closeByButton(); }
 
 }  // namespace rondelix

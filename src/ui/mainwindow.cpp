@@ -76,9 +76,12 @@ struct PanelText {
     LabelId counter;      // where `caption` is null
 };
 constexpr PanelText kPanelTexts[] = {
-    {8, "Züge:", "Label2", {}},           {24, "Züge", nullptr, LabelId::lzuege},
-    {72, "Punkte", nullptr, LabelId::lpunkte}, {56, "Punkte:", "Label5", {}},
-    {120, "Leben", nullptr, LabelId::lleben},  {104, "Leben:", "Label7", {}},
+    {8, "Züge:", "Label2", {}},
+    {24, "Züge", nullptr, LabelId::lzuege},
+    {72, "Punkte", nullptr, LabelId::lpunkte},
+    {56, "Punkte:", "Label5", {}},
+    {120, "Leben", nullptr, LabelId::lleben},
+    {104, "Leben:", "Label7", {}},
 };
 
 QString Name(std::string_view name)
@@ -86,10 +89,7 @@ QString Name(std::string_view name)
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-std::size_t At(int symbol)
-{
-    return static_cast<std::size_t>(symbol - 1);
-}
+std::size_t At(int symbol) { return static_cast<std::size_t>(symbol - 1); }
 
 // The window's labels: on black in the side panel, and a click on any of
 // them reaches what lies beneath.
@@ -120,10 +120,7 @@ QString FieldAccessibleName(int ring, int position, int symbol)
         .arg(shown);
 }
 
-bool ScreenIsLargeEnough(const QSize& screen)
-{
-    return screen.width() >= 800 && screen.height() >= 600;
-}
+bool ScreenIsLargeEnough(const QSize& screen) { return screen.width() >= 800 && screen.height() >= 600; }
 
 TForm1::TForm1(RandomSource* random, QWidget* parent)
     : QMainWindow(parent), engine_(*this, *this, random), dialogs_(this)
@@ -265,11 +262,12 @@ void TForm1::createCounters(QWidget* panel)
     for (const PanelText& t : kPanelTexts) {
         const QString text = QString::fromUtf8(t.text);
         if (t.caption) {
-            MakeLabel(panel, t.caption, QRect(8, t.top, 0, 0), text, caption, kRed, LabelGround::Black)->adjustSize();
+            MakeLabel(panel, t.caption, QRect(8, t.top, 0, 0), text, caption, kRed, LabelGround::Black)
+                ->adjustSize();
             continue;
         }
-        QLabel* l = MakeLabel(panel, LabelName(t.counter), QRect(8, t.top, 121, 24), QStringLiteral("0"), counter,
-                              kYellow, LabelGround::Black, Qt::AlignRight);
+        QLabel* l = MakeLabel(panel, LabelName(t.counter), QRect(8, t.top, 121, 24), QStringLiteral("0"),
+                              counter, kYellow, LabelGround::Black, Qt::AlignRight);
         l->setAccessibleDescription(text);
         l->setAccessibleName(text + QStringLiteral(": ") + l->text());
         labels_[static_cast<std::size_t>(t.counter)] = l;
@@ -444,7 +442,8 @@ void TForm1::FormActivate()
     engine_.state().showinfo = false;
     // The greeting opens once the activation has been handled, not inside
     // the window system's activation.
-    QMetaObject::invokeMethod(this, [this] { Programminfo1Click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Programminfo1Click(); }, Qt::QueuedConnection);
 }
 
 void TForm1::showEvent(QShowEvent* e)
@@ -459,10 +458,7 @@ void TForm1::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
 }
 
-void TForm1::closeEvent(QCloseEvent* e)
-{
-    FormClose(e);
-}
+void TForm1::closeEvent(QCloseEvent* e) { FormClose(e); }
 
 void TForm1::FormClose(QCloseEvent* e)
 {

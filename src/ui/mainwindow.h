@@ -8,8 +8,8 @@
 // window (pictures, labels, marks, cursor, cues, boxes) and its score sink.
 #pragma once
 
-#include "engine.h"
 #include "dialogs.h"
+#include "engine.h"
 #include "highscore.h"
 
 #include <QMainWindow>

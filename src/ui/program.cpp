@@ -33,8 +33,7 @@ bool PrepareApplication(QApplication& app)
     QApplication::setWindowIcon(icon);
 
     auto* qtGerman = new QTranslator(&app);
-    if (!qtGerman->load(QStringLiteral("qtbase_de"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!qtGerman->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete qtGerman;
         return false;
     }
@@ -48,8 +47,7 @@ int RunRondelix(QApplication& app, RandomSource* random)
     if (form.startupAborted())
         return 1;
     // The program ends with its main window, whatever else is still open.
-    QObject::connect(&form, &TForm1::closingConfirmed, &app, &QApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(&form, &TForm1::closingConfirmed, &app, &QApplication::quit, Qt::QueuedConnection);
     form.show();
     return app.exec();
 }

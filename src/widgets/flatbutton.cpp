@@ -19,8 +19,7 @@ FlatSpeedButton::FlatSpeedButton(QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-FlatSpeedButton::FlatSpeedButton(const QString& caption, QWidget* parent)
-    : FlatSpeedButton(parent)
+FlatSpeedButton::FlatSpeedButton(const QString& caption, QWidget* parent) : FlatSpeedButton(parent)
 {
     setText(caption);
 }
@@ -93,14 +92,8 @@ void FlatSpeedButton::hideEvent(QHideEvent* event)
     QAbstractButton::hideEvent(event);
 }
 
-void FlatSpeedButton::keyPressEvent(QKeyEvent* event)
-{
-    event->ignore();
-}
+void FlatSpeedButton::keyPressEvent(QKeyEvent* event) { event->ignore(); }
 
-void FlatSpeedButton::keyReleaseEvent(QKeyEvent* event)
-{
-    event->ignore();
-}
+void FlatSpeedButton::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 
 }  // namespace rondelix

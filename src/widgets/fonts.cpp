@@ -48,14 +48,8 @@ bool LoadFonts()
     return QFontDatabase::hasFamily(MsSansSerifFaces().first());
 }
 
-QFont MsSansSerif(int pixelHeight, bool bold)
-{
-    return Make(MsSansSerifFaces(), pixelHeight, bold);
-}
+QFont MsSansSerif(int pixelHeight, bool bold) { return Make(MsSansSerifFaces(), pixelHeight, bold); }
 
-QFont Arial(int pixelHeight, bool bold)
-{
-    return Make(ArialFaces(), pixelHeight, bold);
-}
+QFont Arial(int pixelHeight, bool bold) { return Make(ArialFaces(), pixelHeight, bold); }
 
 }  // namespace rondelix

@@ -12,8 +12,7 @@
 
 namespace rondelix {
 
-TPicture::TPicture(QImage image, QImage image2x)
-    : image_(std::move(image)), image2x_(std::move(image2x))
+TPicture::TPicture(QImage image, QImage image2x) : image_(std::move(image)), image2x_(std::move(image2x))
 {
     if (image_.isNull())
         image2x_ = QImage();

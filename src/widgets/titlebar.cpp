@@ -111,7 +111,8 @@ void TitleBar::mouseReleaseEvent(QMouseEvent* event)
 {
     const Button pressed = pressed_;
     pressed_ = {};
-    if (event->button() != Qt::LeftButton || !pressed || !buttonRect(pressed).contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton || !pressed ||
+        !buttonRect(pressed).contains(event->position().toPoint()))
         return;
     if (pressed == Close)
         window()->close();
@@ -129,19 +130,13 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::WindowTitleChange:
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-        update();
-        break;
-    default:
-        break;
+    case QEvent::WindowDeactivate: update(); break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool DrawsOwnTitleBars()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool DrawsOwnTitleBars() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 TitleBar* AddOwnTitleBar(QWidget* window, TitleBar::Buttons buttons)
 {

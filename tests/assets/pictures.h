@@ -22,7 +22,11 @@ struct Mean {
     int n = 0;
     QString text() const
     {
-        return QStringLiteral("(%1, %2, %3) over %4 px").arg(r, 0, 'f', 1).arg(g, 0, 'f', 1).arg(b, 0, 'f', 1).arg(n);
+        return QStringLiteral("(%1, %2, %3) over %4 px")
+            .arg(r, 0, 'f', 1)
+            .arg(g, 0, 'f', 1)
+            .arg(b, 0, 'f', 1)
+            .arg(n);
     }
     bool near(double R, double G, double B, double tol) const
     {
@@ -30,7 +34,7 @@ struct Mean {
     }
 };
 
-inline QImage load(const QString &name)
+inline QImage load(const QString& name)
 {
     QImage img(QStringLiteral(":/") + name);
     return img;
@@ -39,7 +43,7 @@ inline QImage load(const QString &name)
 inline bool isBlack(QRgb c) { return (c & 0xffffffu) == 0; }
 
 template <typename Pred>
-Mean meanWhere(const QImage &img, const QRect &area, Pred pred)
+Mean meanWhere(const QImage& img, const QRect& area, Pred pred)
 {
     Mean m;
     const QRect r = area.intersected(img.rect());
@@ -60,13 +64,13 @@ Mean meanWhere(const QImage &img, const QRect &area, Pred pred)
     return m;
 }
 
-inline Mean meanOf(const QImage &img, const QRect &area)
+inline Mean meanOf(const QImage& img, const QRect& area)
 {
     return meanWhere(img, area, [](int, int) { return true; });
 }
 
 template <typename Pred>
-double fractionWhere(const QImage &img, const QRect &area, Pred pred)
+double fractionWhere(const QImage& img, const QRect& area, Pred pred)
 {
     const QRect r = area.intersected(img.rect());
     int hit = 0, all = 0;
@@ -83,7 +87,7 @@ double fractionWhere(const QImage &img, const QRect &area, Pred pred)
 // or bicubic (Keys' kernel, a = -0.5), clamped at the edges.
 enum class Upscale { Bilinear, Bicubic };
 
-inline QImage doubled(const QImage &src, Upscale kind)
+inline QImage doubled(const QImage& src, Upscale kind)
 {
     const QImage one = src.convertToFormat(QImage::Format_RGB32);
     const int w = one.width(), h = one.height();
@@ -125,7 +129,7 @@ inline QImage doubled(const QImage &src, Upscale kind)
 // neighbouring pixels. Blurring an edge over two pixels halves its share,
 // so a picture scaled up from a smaller one has far less of it than one
 // drawn at its own size.
-inline double detail(const QImage &src)
+inline double detail(const QImage& src)
 {
     const QImage img = src.convertToFormat(QImage::Format_RGB32);
     const auto lum = [&](int x, int y) {
@@ -143,4 +147,4 @@ inline double detail(const QImage &src)
     return n ? sum / double(n) : 0.0;
 }
 
-} // namespace pictures
+}  // namespace pictures

@@ -22,7 +22,7 @@ const QRgb kVga[16] = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0), 
                        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
                        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
-uint32_t le(const QByteArray &b, qsizetype at, int bytes)
+uint32_t le(const QByteArray& b, qsizetype at, int bytes)
 {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -38,10 +38,10 @@ struct Icon {
     std::vector<QRgb> palette;
 };
 
-Icon parseIco(const QByteArray &b, QString &error)
+Icon parseIco(const QByteArray& b, QString& error)
 {
     Icon icon;
-    const auto fail = [&](const QString &why) {
+    const auto fail = [&](const QString& why) {
         error = why;
         return Icon{};
     };
@@ -63,11 +63,12 @@ Icon parseIco(const QByteArray &b, QString &error)
     if (andAt + 32 * 4 > offset + size)
         return fail(QStringLiteral("image too short for its bitmaps"));
     for (int i = 0; i < 16; ++i)
-        icon.palette.push_back(qRgb(uint8_t(b[pal + 4 * i + 2]), uint8_t(b[pal + 4 * i + 1]), uint8_t(b[pal + 4 * i])));
+        icon.palette.push_back(
+            qRgb(uint8_t(b[pal + 4 * i + 2]), uint8_t(b[pal + 4 * i + 1]), uint8_t(b[pal + 4 * i])));
     icon.index.assign(32 * 32, 0);
     icon.clear.assign(32 * 32, false);
     for (int row = 0; row < 32; ++row) {
-        const int y = 31 - row; // bottom-up
+        const int y = 31 - row;  // bottom-up
         for (int x = 0; x < 32; ++x) {
             const uint8_t byte = uint8_t(b[xorAt + row * 16 + x / 2]);
             icon.index[size_t(y * 32 + x)] = (x % 2 == 0) ? byte >> 4 : byte & 15;
@@ -78,13 +79,13 @@ Icon parseIco(const QByteArray &b, QString &error)
     return icon;
 }
 
-QByteArray resource(const QString &name)
+QByteArray resource(const QString& name)
 {
     QFile f(QStringLiteral(":/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestIcon : public QObject {
     Q_OBJECT
@@ -119,14 +120,16 @@ void TestIcon::icoLayoutAndColours()
                 QVERIFY2(d > 14.5, qPrintable(QStringLiteral("hole at %1,%2").arg(x).arg(y)));
                 continue;
             }
-            QVERIFY2(d < 16.3, qPrintable(QStringLiteral("opaque outside the circle at %1,%2").arg(x).arg(y)));
+            QVERIFY2(d < 16.3,
+                     qPrintable(QStringLiteral("opaque outside the circle at %1,%2").arg(x).arg(y)));
             QVERIFY2(icon.index[i] == 9 || icon.index[i] == 11,
                      qPrintable(QStringLiteral("colour %1 at %2,%3").arg(icon.index[i]).arg(x).arg(y)));
             red += icon.index[i] == 9;
             yellow += icon.index[i] == 11;
             // A red circle: its rim is red all round.
             if (d > 14.2)
-                QVERIFY2(icon.index[i] == 9, qPrintable(QStringLiteral("rim not red at %1,%2").arg(x).arg(y)));
+                QVERIFY2(icon.index[i] == 9,
+                         qPrintable(QStringLiteral("rim not red at %1,%2").arg(x).arg(y)));
         }
     QVERIFY(red > 150 && yellow > 250);
     // The yellow fields are parted by red lines: several separate regions.
@@ -143,7 +146,7 @@ void TestIcon::icoLayoutAndColours()
             stack.pop_back();
             const int x = p % 32, y = p / 32;
             const int nb[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
-            for (const auto &q : nb) {
+            for (const auto& q : nb) {
                 if (q[0] < 0 || q[1] < 0 || q[0] > 31 || q[1] > 31)
                     continue;
                 const int j = q[1] * 32 + q[0];
@@ -227,7 +230,9 @@ void TestIcon::themeIcons_data()
 void TestIcon::themeIcons()
 {
     QFETCH(int, size);
-    const QString path = QStringLiteral(RONDELIX_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/apps/org.rondelix.Rondelix.png").arg(size);
+    const QString path =
+        QStringLiteral(RONDELIX_SOURCE_DIR "/packaging/icons/hicolor/%1x%1/apps/org.rondelix.Rondelix.png")
+            .arg(size);
     const QImage img = QImage(path).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!img.isNull(), qPrintable(path));
     QCOMPARE(img.size(), QSize(size, size));
@@ -260,7 +265,8 @@ void TestIcon::themeIcons()
 
 void TestIcon::scalableIcon()
 {
-    QFile f(QStringLiteral(RONDELIX_SOURCE_DIR "/packaging/icons/hicolor/scalable/apps/org.rondelix.Rondelix.svg"));
+    QFile f(QStringLiteral(RONDELIX_SOURCE_DIR
+                           "/packaging/icons/hicolor/scalable/apps/org.rondelix.Rondelix.svg"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&f);
     bool root = false;
@@ -270,7 +276,8 @@ void TestIcon::scalableIcon()
             continue;
         if (!root) {
             QCOMPARE(xml.name().toString(), QStringLiteral("svg"));
-            QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")).toString().simplified(), QStringLiteral("0 0 256 256"));
+            QCOMPARE(xml.attributes().value(QStringLiteral("viewBox")).toString().simplified(),
+                     QStringLiteral("0 0 256 256"));
             root = true;
         }
         shapes += xml.name() == QStringLiteral("path");
@@ -281,8 +288,10 @@ void TestIcon::scalableIcon()
         QImageReader reader(f.fileName());
         reader.setScaledSize(QSize(64, 64));
         const QImage svg = reader.read().convertToFormat(QImage::Format_ARGB32);
-        const QImage png = QImage(QStringLiteral(RONDELIX_SOURCE_DIR "/packaging/icons/hicolor/64x64/apps/org.rondelix.Rondelix.png"))
-                               .convertToFormat(QImage::Format_ARGB32);
+        const QImage png =
+            QImage(QStringLiteral(RONDELIX_SOURCE_DIR
+                                  "/packaging/icons/hicolor/64x64/apps/org.rondelix.Rondelix.png"))
+                .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(svg.size(), png.size());
         double diff = 0;
         for (int y = 0; y < 64; ++y)
@@ -290,7 +299,8 @@ void TestIcon::scalableIcon()
                 diff += std::abs(qAlpha(svg.pixel(x, y)) - qAlpha(png.pixel(x, y))) +
                         std::abs(qRed(svg.pixel(x, y)) - qRed(png.pixel(x, y))) +
                         std::abs(qGreen(svg.pixel(x, y)) - qGreen(png.pixel(x, y)));
-        QVERIFY2(diff / (64 * 64 * 3) < 12, qPrintable(QStringLiteral("SVG and PNG differ by %1").arg(diff / (64 * 64 * 3))));
+        QVERIFY2(diff / (64 * 64 * 3) < 12,
+                 qPrintable(QStringLiteral("SVG and PNG differ by %1").arg(diff / (64 * 64 * 3))));
     }
 }
 

@@ -24,27 +24,27 @@ namespace {
 double lum(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
 
 // Colour classes of the board, by hue rather than by exact values.
-bool isWood(QRgb c) // light wood: warm, with plenty of green and blue in it
+bool isWood(QRgb c)  // light wood: warm, with plenty of green and blue in it
 {
     const double r = qRed(c);
     return r >= 140 && qGreen(c) >= 0.64 * r && qBlue(c) >= 0.40 * r && qBlue(c) <= 0.85 * r;
 }
-bool isRedOrange(QRgb c) // tiles and the centre disc
+bool isRedOrange(QRgb c)  // tiles and the centre disc
 {
     const double r = qRed(c);
     return r >= 120 && qGreen(c) <= 0.52 * r && qGreen(c) >= 0.18 * r && qBlue(c) <= 0.35 * r;
 }
-bool isRay(QRgb c) // glossy dark red, its highlights pink rather than orange
+bool isRay(QRgb c)  // glossy dark red, its highlights pink rather than orange
 {
     const double r = qRed(c);
     return r >= 30 && qGreen(c) < 0.45 * r && qBlue(c) >= 0.7 * qGreen(c);
 }
-bool isGround(QRgb c) // the orange-gold ground
+bool isGround(QRgb c)  // the orange-gold ground
 {
     const double r = qRed(c);
     return r >= 170 && qGreen(c) >= 0.46 * r && qGreen(c) <= 0.72 * r && qBlue(c) <= 0.38 * r;
 }
-QRgb meanColour(const QImage &img, QPoint centre, int half)
+QRgb meanColour(const QImage& img, QPoint centre, int half)
 {
     const Mean m = meanOf(img, QRect(centre.x() - half, centre.y() - half, 2 * half + 1, 2 * half + 1));
     return qRgb(int(std::lround(m.r)), int(std::lround(m.g)), int(std::lround(m.b)));
@@ -57,18 +57,19 @@ const QPoint kCentre(270, 276);
 constexpr double kMoreDetail = 1.5;
 
 struct Box {
-    const char *name;
+    const char* name;
     int left, top;
     bool inner;
 };
-const Box kBoxes[] = {{"f11", 334, 162, true}, {"f12", 364, 251, true}, {"f13", 334, 340, true}, {"f14", 245, 368, true},
-                      {"f15", 156, 340, true}, {"f16", 128, 251, true}, {"f17", 156, 162, true}, {"f18", 245, 128, true},
-                      {"f21", 394, 102, false}, {"f22", 449, 251, false}, {"f23", 394, 398, false}, {"f24", 245, 456, false},
-                      {"f25", 98, 398, false},  {"f26", 43, 251, false},  {"f27", 98, 102, false},  {"f28", 245, 48, false}};
+const Box kBoxes[] = {
+    {"f11", 334, 162, true},  {"f12", 364, 251, true},  {"f13", 334, 340, true},  {"f14", 245, 368, true},
+    {"f15", 156, 340, true},  {"f16", 128, 251, true},  {"f17", 156, 162, true},  {"f18", 245, 128, true},
+    {"f21", 394, 102, false}, {"f22", 449, 251, false}, {"f23", 394, 398, false}, {"f24", 245, 456, false},
+    {"f25", 98, 398, false},  {"f26", 43, 251, false},  {"f27", 98, 102, false},  {"f28", 245, 48, false}};
 
 // Key pixels of a transparent picture that no path through key pixels
 // connects to the border: the holes through which the board shows.
-int countHoles(const QImage &img)
+int countHoles(const QImage& img)
 {
     const int w = img.width(), h = img.height();
     std::vector<int> label(size_t(w * h), -1);
@@ -85,11 +86,12 @@ int countHoles(const QImage &img)
                 stack.pop_back();
                 if (p.x() == 0 || p.y() == 0 || p.x() == w - 1 || p.y() == h - 1)
                     border = true;
-                const QPoint nb[4] = {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
-                for (const QPoint &q : nb) {
+                const QPoint nb[4] = {
+                    {p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
+                for (const QPoint& q : nb) {
                     if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
                         continue;
-                    int &l = label[size_t(q.y() * w + q.x())];
+                    int& l = label[size_t(q.y() * w + q.x())];
                     if (l < 0 && isBlack(img.pixel(q)))
                         l = next, stack.push_back(q);
                 }
@@ -101,7 +103,7 @@ int countHoles(const QImage &img)
     return holes;
 }
 
-} // namespace
+}  // namespace
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -141,10 +143,10 @@ void TestPictures::format_data()
                              {QStringLiteral("highscore"), {450, 337}, false}};
     for (int k = 1; k <= 8; ++k)
         rows.push_back({QStringLiteral("symbol%1").arg(k), {50, 50}, true});
-    for (const Row &r : rows) {
+    for (const Row& r : rows) {
         QTest::newRow(qPrintable(r.base)) << r.base + QStringLiteral(".png") << r.size << r.transparent;
-        QTest::newRow(qPrintable(r.base + QStringLiteral("@2x"))) << r.base + QStringLiteral("@2x.png") << r.size * 2
-                                                                 << r.transparent;
+        QTest::newRow(qPrintable(r.base + QStringLiteral("@2x")))
+            << r.base + QStringLiteral("@2x.png") << r.size * 2 << r.transparent;
     }
 }
 
@@ -189,7 +191,7 @@ void TestPictures::compressed()
     const QStringList names = QDir(QStringLiteral(":/")).entryList({QStringLiteral("*.png")}, QDir::Files);
     QVERIFY(names.size() >= 24);
     qint64 total = 0;
-    for (const QString &name : names)
+    for (const QString& name : names)
         total += QFileInfo(QStringLiteral(":/") + name).size();
     QVERIFY2(total <= 2'000'000, qPrintable(QStringLiteral("%1 bytes of pictures").arg(total)));
 }
@@ -206,7 +208,8 @@ void TestPictures::doubleSize_data()
     QTest::newRow("highscore") << QStringLiteral("highscore") << 8.0;
     QTest::newRow("checkmark") << QStringLiteral("checkmark") << 14.0;
     for (int k = 1; k <= 8; ++k)
-        QTest::newRow(qPrintable(QStringLiteral("symbol%1").arg(k))) << QStringLiteral("symbol%1").arg(k) << 16.0;
+        QTest::newRow(qPrintable(QStringLiteral("symbol%1").arg(k)))
+            << QStringLiteral("symbol%1").arg(k) << 16.0;
 }
 
 void TestPictures::doubleSize()
@@ -221,14 +224,14 @@ void TestPictures::doubleSize()
     int blocks = 0, uniform = 0;
     for (int y = 0; y < one.height(); ++y)
         for (int x = 0; x < one.width(); ++x) {
-            const QRgb q[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y), two.pixel(2 * x, 2 * y + 1),
-                               two.pixel(2 * x + 1, 2 * y + 1)};
+            const QRgb q[4] = {two.pixel(2 * x, 2 * y), two.pixel(2 * x + 1, 2 * y),
+                               two.pixel(2 * x, 2 * y + 1), two.pixel(2 * x + 1, 2 * y + 1)};
             double r = 0, g = 0, b = 0;
             for (QRgb c : q)
                 r += qRed(c) / 4.0, g += qGreen(c) / 4.0, b += qBlue(c) / 4.0;
             const QRgb o = one.pixel(x, y);
             diff += (std::abs(r - qRed(o)) + std::abs(g - qGreen(o)) + std::abs(b - qBlue(o))) / 3.0;
-            if (lum(q[0]) > 12) { // blocks of near-black say nothing
+            if (lum(q[0]) > 12) {  // blocks of near-black say nothing
                 ++blocks;
                 uniform += q[0] == q[1] && q[0] == q[2] && q[0] == q[3];
             }
@@ -247,7 +250,8 @@ void TestPictures::doubleSize()
                  qPrintable(QStringLiteral("%1 fine detail at 2x, %2 in the 1x scaled %3")
                                 .arg(own, 0, 'f', 1)
                                 .arg(scaled, 0, 'f', 1)
-                                .arg(kind == Upscale::Bilinear ? QStringLiteral("bilinear") : QStringLiteral("bicubic"))));
+                                .arg(kind == Upscale::Bilinear ? QStringLiteral("bilinear")
+                                                               : QStringLiteral("bicubic"))));
     }
 }
 
@@ -291,7 +295,10 @@ void TestPictures::symbol()
             }
     const int margins[4] = {left, 49 - right, top, 49 - bottom};
     for (int m : margins)
-        QVERIFY2(m >= 1 && m <= 5, qPrintable(QStringLiteral("margins %1 %2 %3 %4").arg(left).arg(49 - right).arg(top).arg(49 - bottom)));
+        QVERIFY2(
+            m >= 1 && m <= 5,
+            qPrintable(
+                QStringLiteral("margins %1 %2 %3 %4").arg(left).arg(49 - right).arg(top).arg(49 - bottom)));
 
     QVERIFY2(countHoles(img) >= minHoles, qPrintable(QStringLiteral("%1 holes").arg(countHoles(img))));
 
@@ -308,7 +315,8 @@ void TestPictures::symbol()
     });
     QVERIFY(body.n >= 100);
     QVERIFY2(body.near(180, 167, 141, 15), qPrintable(QStringLiteral("body ") + body.text()));
-    QVERIFY2(all.r > all.g && all.g > all.b && all.r - all.b >= 20, qPrintable(QStringLiteral("mean ") + all.text()));
+    QVERIFY2(all.r > all.g && all.g > all.b && all.r - all.b >= 20,
+             qPrintable(QStringLiteral("mean ") + all.text()));
     int highlights = 0, shading = 0;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) {
@@ -331,8 +339,8 @@ void TestPictures::symbol()
             const QRgb c = img.pixel(x, y);
             if (isBlack(c))
                 continue;
-            if (isBlack(img.pixel(x + 1, y)) || isBlack(img.pixel(x - 1, y)) || isBlack(img.pixel(x, y + 1)) ||
-                isBlack(img.pixel(x, y - 1))) {
+            if (isBlack(img.pixel(x + 1, y)) || isBlack(img.pixel(x - 1, y)) ||
+                isBlack(img.pixel(x, y + 1)) || isBlack(img.pixel(x, y - 1))) {
                 ++rim;
                 faded += lum(c) < 40;
             }
@@ -403,13 +411,17 @@ void TestPictures::checkmark()
     for (int g : edge)
         edgeMean += g;
     edgeMean /= double(edge.size());
-    QVERIFY2(edgeMean < median - 25, qPrintable(QStringLiteral("edges %1 vs face %2").arg(edgeMean).arg(median)));
+    QVERIFY2(edgeMean < median - 25,
+             qPrintable(QStringLiteral("edges %1 vs face %2").arg(edgeMean).arg(median)));
     // A long stroke reaching the upper right corner, the turn at the bottom
     // left of the middle, the short stroke starting halfway up the left.
-    QVERIFY2(nearTopRight <= 3.5 * scale, qPrintable(QStringLiteral("%1 px from the corner").arg(nearTopRight)));
-    QVERIFY2(xAtMaxY >= 4 * scale && xAtMaxY <= 10 * scale, qPrintable(QStringLiteral("turn at x %1").arg(xAtMaxY)));
+    QVERIFY2(nearTopRight <= 3.5 * scale,
+             qPrintable(QStringLiteral("%1 px from the corner").arg(nearTopRight)));
+    QVERIFY2(xAtMaxY >= 4 * scale && xAtMaxY <= 10 * scale,
+             qPrintable(QStringLiteral("turn at x %1").arg(xAtMaxY)));
     QVERIFY(maxY >= 14 * scale);
-    QVERIFY2(yAtMinX >= 6 * scale && yAtMinX <= 14 * scale, qPrintable(QStringLiteral("start at y %1").arg(yAtMinX)));
+    QVERIFY2(yAtMinX >= 6 * scale && yAtMinX <= 14 * scale,
+             qPrintable(QStringLiteral("start at y %1").arg(yAtMinX)));
 }
 
 void TestPictures::boardGround()
@@ -434,7 +446,7 @@ void TestPictures::boardFieldBoxes_data()
 {
     QTest::addColumn<QRect>("box");
     QTest::addColumn<bool>("inner");
-    for (const Box &b : kBoxes)
+    for (const Box& b : kBoxes)
         QTest::newRow(b.name) << QRect(b.left, b.top, 50, 50) << b.inner;
 }
 
@@ -443,7 +455,7 @@ void TestPictures::boardFieldBoxes()
     QFETCH(QRect, box);
     QFETCH(bool, inner);
     const QImage img = load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
-    const QPoint c = box.center() + QPoint(1, 1); // the 50 x 50 box's centre pixel
+    const QPoint c = box.center() + QPoint(1, 1);  // the 50 x 50 box's centre pixel
     const QRgb patch = meanColour(img, c, 5);
     const double radius = std::hypot(c.x() - kCentre.x(), c.y() - kCentre.y());
     if (inner) {
@@ -467,31 +479,39 @@ void TestPictures::boardStarDiscAndTitle()
 {
     const QImage img = load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
     // The centre disc under the centre image.
-    QVERIFY2(isRedOrange(meanColour(img, kCentre, 8)), qPrintable(QColor(meanColour(img, kCentre, 8)).name()));
+    QVERIFY2(isRedOrange(meanColour(img, kCentre, 8)),
+             qPrintable(QColor(meanColour(img, kCentre, 8)).name()));
     QVERIFY(fractionWhere(img, QRect(245, 251, 50, 50), isRedOrange) > 0.9);
     const auto at = [&](double deg, double r) {
         const double a = deg * M_PI / 180;
-        return QPoint(int(std::lround(kCentre.x() + r * std::sin(a))), int(std::lround(kCentre.y() - r * std::cos(a))));
+        return QPoint(int(std::lround(kCentre.x() + r * std::sin(a))),
+                      int(std::lround(kCentre.y() - r * std::cos(a))));
     };
     for (int i = 0; i < 8; ++i) {
         const double between = 22.5 + 45.0 * i, on = 45.0 * i;
         // A ray midway between two directions, out to about 240 px, and its
         // narrow spoke between the wooden segments; ground beyond its tip.
-        QVERIFY2(isRay(meanColour(img, at(between, 190), 2)), qPrintable(QStringLiteral("ray %1 at 190").arg(i)));
-        QVERIFY2(isRay(meanColour(img, at(between, 228), 1)), qPrintable(QStringLiteral("ray %1 at 228").arg(i)));
+        QVERIFY2(isRay(meanColour(img, at(between, 190), 2)),
+                 qPrintable(QStringLiteral("ray %1 at 190").arg(i)));
+        QVERIFY2(isRay(meanColour(img, at(between, 228), 1)),
+                 qPrintable(QStringLiteral("ray %1 at 228").arg(i)));
         QVERIFY2(isRay(img.pixel(at(between, 100))), qPrintable(QStringLiteral("spoke %1").arg(i)));
-        QVERIFY2(isGround(meanColour(img, at(between, 262), 2)), qPrintable(QStringLiteral("beyond ray %1").arg(i)));
+        QVERIFY2(isGround(meanColour(img, at(between, 262), 2)),
+                 qPrintable(QStringLiteral("beyond ray %1").arg(i)));
         // Between a segment and its tile lies ground.
         QVERIFY2(!isWood(meanColour(img, at(on, 172), 1)), qPrintable(QStringLiteral("gap %1").arg(i)));
     }
     // The title at the top right: a good part of its box is red lettering,
     // and the letters are lit (highlights) and shaded.
     const QRect title(380, 10, 320, 75);
-    const auto red = [](QRgb c) { return qRed(c) >= 110 && qGreen(c) < 0.35 * qRed(c) && qBlue(c) < 0.35 * qRed(c); };
+    const auto red = [](QRgb c) {
+        return qRed(c) >= 110 && qGreen(c) < 0.35 * qRed(c) && qBlue(c) < 0.35 * qRed(c);
+    };
     const double share = fractionWhere(img, title, red);
     QVERIFY2(share > 0.2, qPrintable(QStringLiteral("%1% red").arg(share * 100)));
     for (int x = 380; x < 700; x += 40)
-        QVERIFY2(fractionWhere(img, QRect(x, 10, 40, 75), red) > 0.08, qPrintable(QStringLiteral("gap at x %1").arg(x)));
+        QVERIFY2(fractionWhere(img, QRect(x, 10, 40, 75), red) > 0.08,
+                 qPrintable(QStringLiteral("gap at x %1").arg(x)));
     QVERIFY(fractionWhere(img, QRect(380, 0, 320, 4), red) < 0.02);
 }
 
@@ -501,7 +521,8 @@ void TestPictures::infoPicture()
     // Blue sky with white clouds above the dunes.
     const Mean sky = meanOf(img, QRect(0, 0, 300, 40));
     QVERIFY2(sky.near(208, 225, 248, 12), qPrintable(sky.text()));
-    QVERIFY(fractionWhere(img, QRect(0, 0, 300, 40), [](QRgb c) { return qRed(c) > 240 && qBlue(c) > 240; }) > 0.03);
+    QVERIFY(fractionWhere(img, QRect(0, 0, 300, 40), [](QRgb c) { return qRed(c) > 240 && qBlue(c) > 240; }) >
+            0.03);
     // Dark sand in shadow under the credit line in the lower left.
     const Mean shade = meanOf(img, QRect(0, 276, 170, 24));
     QVERIFY2(shade.near(78, 57, 44, 14), qPrintable(shade.text()));
@@ -523,14 +544,16 @@ void TestPictures::infoPicture()
             if (qRed(c) > 80 && qGreen(c) < 0.62 * qRed(c) && qBlue(c) < 0.5 * qRed(c))
                 reach = std::max(reach, x);
         }
-    QVERIFY2(std::abs(reach - 185) <= 8, qPrintable(QStringLiteral("the small board reaches x %1").arg(reach)));
+    QVERIFY2(std::abs(reach - 185) <= 8,
+             qPrintable(QStringLiteral("the small board reaches x %1").arg(reach)));
     // The title rises from the lower left to the upper right: red letters
     // all along that line, with their shadow on the sand below it.
     const auto titleRed = [](QRgb c) { return qRed(c) > 120 && qGreen(c) < 0.3 * qRed(c); };
     for (double t = 0.1; t <= 0.91; t += 0.2) {
         const QPoint p(int(102 + t * 290), int(239 - t * 201));
         const double share = fractionWhere(img, QRect(p.x() - 25, p.y() - 25, 50, 50), titleRed);
-        QVERIFY2(share > 0.12, qPrintable(QStringLiteral("%1% red near %2,%3").arg(share * 100).arg(p.x()).arg(p.y())));
+        QVERIFY2(share > 0.12,
+                 qPrintable(QStringLiteral("%1% red near %2,%3").arg(share * 100).arg(p.x()).arg(p.y())));
     }
     QVERIFY(fractionWhere(img, QRect(200, 250, 200, 50), titleRed) < 0.01);
 }
@@ -544,7 +567,9 @@ void TestPictures::highscoreBackground()
     QCOMPARE(fractionWhere(img, QRect(392, 296, 58, 41), dark), 1.0);
     QCOMPARE(fractionWhere(img, QRect(0, 0, 450, 18), dark), 1.0);
     // The golden posts, x 61..94 and 355..388, down to the bottom edge.
-    const auto golden = [](QRgb c) { return qRed(c) >= qGreen(c) && qGreen(c) > qBlue(c) && qRed(c) >= 60 && qRed(c) - qBlue(c) >= 25; };
+    const auto golden = [](QRgb c) {
+        return qRed(c) >= qGreen(c) && qGreen(c) > qBlue(c) && qRed(c) >= 60 && qRed(c) - qBlue(c) >= 25;
+    };
     for (int x0 : {61, 355}) {
         QVERIFY(fractionWhere(img, QRect(x0 + 3, 220, 28, 117), golden) > 0.97);
         for (int y : {240, 300, 336}) {
@@ -562,7 +587,8 @@ void TestPictures::highscoreBackground()
     for (int x = 0; x < 450; ++x)
         if (!dark(img.pixel(x, 193)))
             l = std::min(l, x), r = std::max(r, x);
-    QVERIFY2(std::abs(l - 50) <= 4 && std::abs(r - 400) <= 4, qPrintable(QStringLiteral("plank foot %1..%2").arg(l).arg(r)));
+    QVERIFY2(std::abs(l - 50) <= 4 && std::abs(r - 400) <= 4,
+             qPrintable(QStringLiteral("plank foot %1..%2").arg(l).arg(r)));
     // Three finials, about 145 px wide at their bellies, wooden.
     for (int cx : {75, 225, 375}) {
         int best = 0, bestL = 0, bestR = 0;
@@ -575,7 +601,8 @@ void TestPictures::highscoreBackground()
             if (b - a + 1 > best)
                 best = b - a + 1, bestL = a, bestR = b;
         }
-        QVERIFY2(best >= 135 && best <= 150, qPrintable(QStringLiteral("finial at %1: %2 wide").arg(cx).arg(best)));
+        QVERIFY2(best >= 135 && best <= 150,
+                 qPrintable(QStringLiteral("finial at %1: %2 wide").arg(cx).arg(best)));
         QVERIFY(std::abs((bestL + bestR) / 2 - cx) <= 3);
         const Mean wood = meanOf(img, QRect(cx - 30, 80, 60, 30));
         QVERIFY2(wood.r > wood.g && wood.g > wood.b && wood.r > 100, qPrintable(wood.text()));
@@ -594,7 +621,8 @@ void TestPictures::highscoreBackground()
             if (yellow(img.pixel(x, y)))
                 cxSum += x, ++n;
     QVERIFY(letters.n == n && n > 0);
-    QVERIFY2(std::abs(cxSum / n - 225) <= 10, qPrintable(QStringLiteral("letters centred at %1").arg(cxSum / n)));
+    QVERIFY2(std::abs(cxSum / n - 225) <= 10,
+             qPrintable(QStringLiteral("letters centred at %1").arg(cxSum / n)));
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

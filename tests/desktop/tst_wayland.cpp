@@ -58,8 +58,9 @@ QHash<QString, QRect> SceneGraph()
     }
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QHash<QString, QRect> views;
-    static const QRegularExpression re(QStringLiteral(
-        "top-level window '([^']*)' of [^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    static const QRegularExpression re(
+        QStringLiteral("top-level window '([^']*)' of [^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> "
+                       "\\((-?\\d+), (-?\\d+)\\)"));
     for (auto it = re.globalMatch(out); it.hasNext();) {
         const auto m = it.next();
         const QPoint a(m.captured(2).toInt(), m.captured(3).toInt());
@@ -177,7 +178,8 @@ QPoint TestWayland::onScreen(QWidget* widget, QPoint at) const
 void TestWayland::click(QWidget* widget, QPoint at)
 {
     const QPoint p = onScreen(widget, at);
-    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    xwindow::Run(QStringLiteral("xdotool"),
+                 {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
     QTest::qWait(50);
     xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
     QTest::qWait(50);
@@ -185,7 +187,8 @@ void TestWayland::click(QWidget* widget, QPoint at)
 
 void TestWayland::moveTo(QPoint p)
 {
-    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    xwindow::Run(QStringLiteral("xdotool"),
+                 {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
     QTest::qWait(50);
 }
 
@@ -222,7 +225,8 @@ QStringList TestWayland::checkTitleBar(QWidget* window, Allowed allowed)
     // The three button places from the right edge, as both Qt's own Wayland
     // decoration and the program's title bar lay them out.
     const auto place = [&](int fromRight) {
-        return QRect(surface.right() + 1 - 8 - 18 * (fromRight + 1) - 5 * fromRight, surface.top() + 6, 18, 18);
+        return QRect(surface.right() + 1 - 8 - 18 * (fromRight + 1) - 5 * fromRight, surface.top() + 6, 18,
+                     18);
     };
     const struct {
         const char* name;
@@ -232,14 +236,16 @@ QStringList TestWayland::checkTitleBar(QWidget* window, Allowed allowed)
     for (const auto& b : buttons) {
         const bool shown = Inked(shot, place(b.fromRight));
         if (shown != b.allowed)
-            failures << QStringLiteral("%1: %2 %3").arg(window->windowTitle(), QLatin1String(b.name),
-                                                        shown ? QStringLiteral("shown") : QStringLiteral("missing"));
+            failures << QStringLiteral("%1: %2 %3")
+                            .arg(window->windowTitle(), QLatin1String(b.name),
+                                 shown ? QStringLiteral("shown") : QStringLiteral("missing"));
     }
     // The caption lies whole between the left edge and the buttons.
     const QRect captionBand(surface.left() + 4, surface.top() + 4, place(2).left() - surface.left() - 8, 22);
     if (!Inked(shot, captionBand))
         failures << QStringLiteral("%1: no caption").arg(window->windowTitle());
-    if (auto* bar = window->findChild<rondelix::TitleBar*>(); !bar || bar->minimumSizeHint().width() > window->width())
+    if (auto* bar = window->findChild<rondelix::TitleBar*>();
+        !bar || bar->minimumSizeHint().width() > window->width())
         failures << QStringLiteral("%1: the caption does not fit").arg(window->windowTitle());
     return failures;
 }
@@ -377,7 +383,8 @@ void TestWayland::closingAsks()
     QStringList failures;
     QTimer probe;
     whenModal(probe, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
-        if (auto* m = qobject_cast<QMessageBox*>(box.data()); !m || m->text() != QStringLiteral("Programm beenden?"))
+        if (auto* m = qobject_cast<QMessageBox*>(box.data());
+            !m || m->text() != QStringLiteral("Programm beenden?"))
             failures << QStringLiteral("the question is not \"Programm beenden?\"");
         failures << checkTitleBar(box, Allowed{false, true});
         key("Escape");
@@ -411,8 +418,9 @@ int main(int argc, char* argv[])
     weston.setProcessChannelMode(QProcess::MergedChannels);
     weston.setStandardOutputFile(QDir(runtime).filePath(socket + QStringLiteral(".log")));
     weston.start(QStringLiteral("weston"),
-                 {"--backend=x11-backend.so", "--use-pixman", "--idle-time=0", "--debug", "--socket=" + socket,
-                  QStringLiteral("--width=%1").arg(kOutput.width()), QStringLiteral("--height=%1").arg(kOutput.height())});
+                 {"--backend=x11-backend.so", "--use-pixman", "--idle-time=0", "--debug",
+                  "--socket=" + socket, QStringLiteral("--width=%1").arg(kOutput.width()),
+                  QStringLiteral("--height=%1").arg(kOutput.height())});
     if (!weston.waitForStarted()) {
         fprintf(stderr, "weston did not start\n");
         return 1;

@@ -47,10 +47,7 @@ struct TitleBar {
     bool minimise = false;
 };
 
-QRect ScreenArea()
-{
-    return xwindow::RootArea();
-}
+QRect ScreenArea() { return xwindow::RootArea(); }
 
 // Counts the times the window system reported the window minimised.
 class MinimiseCounter final : public QObject {
@@ -184,8 +181,12 @@ void TestX11Windows::checkFrame(QWidget* window, TitleBar bar, bool transient, Q
     const int dy = 2 * frame.y() + frame.height() - 2 * screen.y() - screen.height();
     if (qAbs(dx) > 2 || qAbs(dy) > 2)
         failures << QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5, %6 px")
-                        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                        .arg(dx / 2.0).arg(dy / 2.0);
+                        .arg(frame.x())
+                        .arg(frame.y())
+                        .arg(frame.width())
+                        .arg(frame.height())
+                        .arg(dx / 2.0)
+                        .arg(dy / 2.0);
     if (!screen.contains(frame))
         failures << QStringLiteral("the frame does not fit on the screen");
 
@@ -270,7 +271,8 @@ void TestX11Windows::minimisedModalComesBack()
     QFETCH(Opens, what);
     const QStringList failures = whileOpen(what, [&](QWidget* box, QStringList& f) {
         const QString id = xwindow::Id(box->winId());
-        if (!xwindow::WaitFor([&] { return xwindow::ClientArea(id).viewable && xwindow::FrameExtents(id); })) {
+        if (!xwindow::WaitFor(
+                [&] { return xwindow::ClientArea(id).viewable && xwindow::FrameExtents(id); })) {
             f << QStringLiteral("not mapped with a frame");
             return;
         }
@@ -309,7 +311,8 @@ void TestX11Windows::longNameWraps()
     QFETCH(int, length);
     // As the highscore entry asks it, the whole question cut to 255.
     const QString question =
-        (QStringLiteral("\"") + QString(length, QLatin1Char('W')) + QStringLiteral("\" übernehmen?")).left(255);
+        (QStringLiteral("\"") + QString(length, QLatin1Char('W')) + QStringLiteral("\" übernehmen?"))
+            .left(255);
     QStringList failures;
     QTimer probe;
     probe.setSingleShot(true);

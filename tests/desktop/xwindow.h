@@ -32,13 +32,10 @@ inline QString Run(const QString& program, const QStringList& args, int* status 
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-inline QString Id(quintptr window)
-{
-    return QStringLiteral("0x%1").arg(window, 0, 16);
-}
+inline QString Id(quintptr window) { return QStringLiteral("0x%1").arg(window, 0, 16); }
 
 struct Client {
-    QRect rect;         // the client area on the screen
+    QRect rect;  // the client area on the screen
     bool viewable = false;
 };
 
@@ -58,16 +55,10 @@ inline Client ClientAreaOf(const QStringList& args)
     return c;
 }
 
-inline Client ClientArea(const QString& id)
-{
-    return ClientAreaOf({QStringLiteral("-id"), id});
-}
+inline Client ClientArea(const QString& id) { return ClientAreaOf({QStringLiteral("-id"), id}); }
 
 // The whole screen.
-inline QRect RootArea()
-{
-    return ClientAreaOf({QStringLiteral("-root")}).rect;
-}
+inline QRect RootArea() { return ClientAreaOf({QStringLiteral("-root")}).rect; }
 
 // The numbers of a CARDINAL or similar property ("NAME(TYPE) = 1, 2, 3"),
 // none when it is not set.
@@ -110,9 +101,21 @@ inline QString WindowProperty(const QString& id, const char* property)
 // _MOTIF_WM_HINTS as a window manager reads it.
 struct MotifHints {
     enum : quint32 { FunctionsFlag = 1, DecorationsFlag = 2 };
-    enum : quint32 { FuncAll = 1, FuncResize = 2, FuncMove = 4, FuncMinimise = 8, FuncMaximise = 16, FuncClose = 32 };
     enum : quint32 {
-        DecorAll = 1, DecorBorder = 2, DecorResize = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimise = 32,
+        FuncAll = 1,
+        FuncResize = 2,
+        FuncMove = 4,
+        FuncMinimise = 8,
+        FuncMaximise = 16,
+        FuncClose = 32
+    };
+    enum : quint32 {
+        DecorAll = 1,
+        DecorBorder = 2,
+        DecorResize = 4,
+        DecorTitle = 8,
+        DecorMenu = 16,
+        DecorMinimise = 32,
         DecorMaximise = 64
     };
     quint32 flags = 0, functions = 0, decorations = 0;

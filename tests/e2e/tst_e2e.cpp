@@ -40,14 +40,8 @@ constexpr QPoint kFieldAt[2][8] = {
 constexpr QPoint kCentre{245, 251};
 constexpr QPoint kPanel2{529, 97};  // in the client area
 
-QPoint LegendAt(int symbol)
-{
-    return kPanel2 + QPoint(symbol <= 4 ? 31 : 87, 16 + 56 * ((symbol - 1) % 4));
-}
-QPoint MarkAt(int symbol)
-{
-    return kPanel2 + QPoint(symbol <= 4 ? 7 : 143, 32 + 56 * ((symbol - 1) % 4));
-}
+QPoint LegendAt(int symbol) { return kPanel2 + QPoint(symbol <= 4 ? 31 : 87, 16 + 56 * ((symbol - 1) % 4)); }
+QPoint MarkAt(int symbol) { return kPanel2 + QPoint(symbol <= 4 ? 7 : 143, 32 + 56 * ((symbol - 1) % 4)); }
 
 using xwindow::Run;
 
@@ -103,10 +97,7 @@ void Click(const QPoint& screen)
 }
 
 // The window that has the keyboard.
-QString ActiveWindow()
-{
-    return Run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed();
-}
+QString ActiveWindow() { return Run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed(); }
 
 // Waits until the window of that title is up and has the keyboard.
 bool WaitForActiveWindow(const QString& title, int ms = 10000)
@@ -121,18 +112,17 @@ template <typename Shows>
 QImage ScreenshotWhen(Shows shows, int ms = 10000)
 {
     QImage shot;
-    const bool shown = QTest::qWaitFor([&] {
-        shot = Screenshot();
-        return shows(shot);
-    }, ms);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return shows(shot);
+        },
+        ms);
     Q_UNUSED(shown);  // the caller's checks say what is wrong with `shot`
     return shot;
 }
 
-void Key(const QString& key)
-{
-    Run(QStringLiteral("xdotool"), {"key", key});
-}
+void Key(const QString& key) { Run(QStringLiteral("xdotool"), {"key", key}); }
 
 // Share of a picture's opaque pixels (those not of its key colour, the
 // bottom-left pixel's) that the screen shows exactly at `at`.
@@ -168,10 +158,7 @@ int SymbolAt(const QImage& screen, const std::array<QImage, 9>& symbols, const Q
     return good > 1 ? -1 : best;
 }
 
-QImage Load(const QString& name)
-{
-    return QImage(name).convertToFormat(QImage::Format_RGB32);
-}
+QImage Load(const QString& name) { return QImage(name).convertToFormat(QImage::Format_RGB32); }
 
 }  // namespace
 

@@ -68,8 +68,16 @@ QString StateText(const GameState& s)
     return QStringLiteral("ring1=%1 ring2=%2 done=%3 punkte=%4 leben=%5 zuege=%6 stage=%7 "
                           "selring=%8 selpos=%9 maxzuege=%10 playing=%11 showinfo=%12 selected=%13")
         .arg(RingText(s.ring1), RingText(s.ring2), done)
-        .arg(s.punkte).arg(s.leben).arg(s.zuege).arg(s.stage).arg(s.selring).arg(s.selpos)
-        .arg(s.maxzuege).arg(s.playing).arg(s.showinfo).arg(s.selected);
+        .arg(s.punkte)
+        .arg(s.leben)
+        .arg(s.zuege)
+        .arg(s.stage)
+        .arg(s.selring)
+        .arg(s.selpos)
+        .arg(s.maxzuege)
+        .arg(s.playing)
+        .arg(s.showinfo)
+        .arg(s.selected);
 }
 
 // ---------------------------------------------------------------------------
@@ -94,7 +102,10 @@ constexpr std::array<MenuItem, 5> kMenu = {MenuItem::Leicht1, MenuItem::Mittel1,
 constexpr std::array<LabelId, kLabels> kLabelIds = {LabelId::lzuege, LabelId::lpunkte, LabelId::lleben,
                                                     LabelId::lstat};
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 const char* KindName(BoxKind kind)
 {
@@ -138,8 +149,8 @@ int FakeWindow::ImageIndex(std::string_view name)
 {
     if (name == "istage")
         return 0;
-    if (name.size() == 3 && name[0] == 'f' && (name[1] == '1' || name[1] == '2') && name[2] >= '1'
-        && name[2] <= '8')
+    if (name.size() == 3 && name[0] == 'f' && (name[1] == '1' || name[1] == '2') && name[2] >= '1' &&
+        name[2] <= '8')
         return (name[1] - '1') * 8 + (name[2] - '0');
     if (name.size() == 2 && (name[0] == 's' || name[0] == 'h') && name[1] >= '1' && name[1] <= '8')
         return (name[0] == 's' ? 16 : 24) + (name[1] - '0');
@@ -174,7 +185,8 @@ void FakeWindow::Record(const QString& event) const
 void FakeWindow::SetImageSymbol(FieldId field, int symbol)
 {
     ++calls;
-    const QString name = field.valid() ? Q(FieldName(field)) : QStringLiteral("field %1/%2").arg(field.ring).arg(field.position);
+    const QString name = field.valid() ? Q(FieldName(field))
+                                       : QStringLiteral("field %1/%2").arg(field.ring).arg(field.position);
     if (logging)
         log.append(QStringLiteral("image %1 %2").arg(name).arg(symbol));
     if (!field.valid())
@@ -199,7 +211,8 @@ void FakeWindow::SetTargetSymbol(int symbol)
 void FakeWindow::SetMarkVisible(int symbol, bool visible)
 {
     ++calls;
-    const QString name = symbol >= 1 && symbol <= kSymbols ? Q(MarkName(symbol)) : QStringLiteral("mark %1").arg(symbol);
+    const QString name =
+        symbol >= 1 && symbol <= kSymbols ? Q(MarkName(symbol)) : QStringLiteral("mark %1").arg(symbol);
     if (logging)
         log.append(QStringLiteral("visible %1 %2").arg(name, visible ? "true" : "false"));
     if (symbol < 1 || symbol > kSymbols)
@@ -409,7 +422,9 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
             const std::string_view field = FieldName({ring, p});
             if (w.Picture(field) != expected)
                 return QStringLiteral("%1 shows %2, ring holds %3")
-                    .arg(Q(field)).arg(w.Picture(field)).arg(expected);
+                    .arg(Q(field))
+                    .arg(w.Picture(field))
+                    .arg(expected);
         }
     }
     if (dealt && w.Picture("istage") != s.stage)
@@ -434,7 +449,9 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
         char digits[12];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         if (w.LabelUtf8(label) != std::string_view(digits, static_cast<std::size_t>(end - digits)))
-            return QStringLiteral("%1 shows '%2', counter is %3").arg(QLatin1String(label), w.Label(label)).arg(value);
+            return QStringLiteral("%1 shows '%2', counter is %3")
+                .arg(QLatin1String(label), w.Label(label))
+                .arg(value);
     }
 
     if ((w.cursor() == Cursor::crHandPoint) != s.selected)

@@ -96,7 +96,12 @@ public:
     mutable long long calls = 0;
     mutable QStringList violations;
     void Record(const QString& event) const;
-    void ClearLog() { log.clear(); boxes.clear(); calls = 0; }
+    void ClearLog()
+    {
+        log.clear();
+        boxes.clear();
+        calls = 0;
+    }
     // The log entries that start with one of the prefixes, in order.
     QStringList Events(const QStringList& prefixes) const;
 
@@ -126,8 +131,9 @@ private:
 
 class FakeScores final : public ScoreSink {
 public:
-    explicit FakeScores(FakeWindow& log, const GameState* observed = nullptr)
-        : log_(log), observed_(observed) {}
+    explicit FakeScores(FakeWindow& log, const GameState* observed = nullptr) : log_(log), observed_(observed)
+    {
+    }
     void Checkscore(std::int32_t punkte) override;
     void Observe(const GameState* s) { observed_ = s; }
 

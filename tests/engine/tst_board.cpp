@@ -143,12 +143,22 @@ void BoardTest::checkMoves_data()
     QTest::addColumn<QString>("r1");
     QTest::addColumn<QString>("r2");
     QTest::addColumn<QString>("matched");
-    QTest::newRow("none") << "12345678" << "23456781" << "00000000";
-    QTest::newRow("all") << "31748265" << "31748265" << "11111111";
+    QTest::newRow("none") << "12345678"
+                          << "23456781"
+                          << "00000000";
+    QTest::newRow("all") << "31748265"
+                         << "31748265"
+                         << "11111111";
     QTest::newRow("two by chance") << kTwoMatched.r1 << kTwoMatched.r2 << "00000101";
-    QTest::newRow("same symbol, other spoke") << "12345678" << "81234567" << "00000000";
-    QTest::newRow("first and last spoke") << "12345678" << "17654328" << "10000001";
-    QTest::newRow("six") << "12345678" << "12345687" << "11111100";
+    QTest::newRow("same symbol, other spoke") << "12345678"
+                                              << "81234567"
+                                              << "00000000";
+    QTest::newRow("first and last spoke") << "12345678"
+                                          << "17654328"
+                                          << "10000001";
+    QTest::newRow("six") << "12345678"
+                         << "12345687"
+                         << "11111100";
 }
 
 // Matched flags and check marks come from the spokes alone; a flag left over
@@ -230,7 +240,8 @@ void BoardTest::dealDraws_data()
     QTest::addColumn<QString>("r2");
 
     QTest::newRow("every draw free") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0}
-                                     << "12345678" << "87654321";
+                                     << "12345678"
+                                     << "87654321";
     // symbol k tries every taken place before its own
     QList<int> retries;
     for (int k = 1; k <= 8; ++k) {
@@ -241,13 +252,15 @@ void BoardTest::dealDraws_data()
         for (int p = 7; p >= 8 - k; --p)
             retries.append(p);
     }
-    QTest::newRow("every taken place tried first") << retries << "12345678" << "87654321";
-    QTest::newRow("a favourite place") << QList<int>{4, 4, 5, 4, 5, 6, 4, 5, 6, 7, 4, 0, 4, 1, 4, 2, 4, 3,
-                                                     7, 7, 0, 7, 0, 1, 2, 3, 4, 5, 7, 6}
-                                       << "56781234" << "23456781";
+    QTest::newRow("every taken place tried first") << retries << "12345678"
+                                                   << "87654321";
+    QTest::newRow("a favourite place") << QList<int>{4, 4, 5, 4, 5, 6, 4, 5, 6, 7, 4, 0, 4, 1, 4,
+                                                     2, 4, 3, 7, 7, 0, 7, 0, 1, 2, 3, 4, 5, 7, 6}
+                                       << "56781234"
+                                       << "23456781";
     QTest::newRow("draws outside 0..7 are drawn again")
-        << QList<int>{-1, 0, 8, 1, 100, 2, 3, -8, 4, 5, 6, 7, 9, 7, 6, 5, 4, 3, 2, 1, -100, 0}
-        << "12345678" << "87654321";
+        << QList<int>{-1, 0, 8, 1, 100, 2, 3, -8, 4, 5, 6, 7, 9, 7, 6, 5, 4, 3, 2, 1, -100, 0} << "12345678"
+        << "87654321";
 }
 
 void BoardTest::dealDraws()
@@ -317,7 +330,8 @@ void BoardTest::roundStartsAtTargetOne_data()
         const char* mode = stricter ? "stricter" : "normal";
         QTest::addRow("%s, 1 matched", mode) << stricter << QString(MatchedBoard({1, 2}).r2);
         QTest::addRow("%s, 1 unmatched", mode) << stricter << QString(MatchedBoard({3}).r2);
-        QTest::addRow("%s, all but 7 and 8", mode) << stricter << QString(MatchedBoard({1, 2, 3, 4, 5, 6}).r2);
+        QTest::addRow("%s, all but 7 and 8", mode)
+            << stricter << QString(MatchedBoard({1, 2, 3, 4, 5, 6}).r2);
     }
 }
 
@@ -394,16 +408,20 @@ void BoardTest::dealIsUniform()
     }
     for (std::size_t i = 0; i < place.size(); ++i) {
         const double chi = ChiSquare(place[i]);
-        QVERIFY2(chi < 29.88, qPrintable(QStringLiteral("ring %1, symbol %2: chi-square %3")
-                                             .arg(i / 8 + 1).arg(i % 8 + 1).arg(chi)));
+        QVERIFY2(
+            chi < 29.88,
+            qPrintable(
+                QStringLiteral("ring %1, symbol %2: chi-square %3").arg(i / 8 + 1).arg(i % 8 + 1).arg(chi)));
     }
     for (std::size_t i = 0; i < step.size(); ++i) {
         const double chi = ChiSquare(step[i]);
-        QVERIFY2(chi < 27.86, qPrintable(QStringLiteral("step %1 to %2: chi-square %3").arg(i + 1).arg(i + 2).arg(chi)));
+        QVERIFY2(chi < 27.86,
+                 qPrintable(QStringLiteral("step %1 to %2: chi-square %3").arg(i + 1).arg(i + 2).arg(chi)));
     }
     for (std::size_t i = 0; i < offset.size(); ++i) {
         const double chi = ChiSquare(offset[i]);
-        QVERIFY2(chi < 29.88, qPrintable(QStringLiteral("offset of symbol %1: chi-square %2").arg(i + 1).arg(chi)));
+        QVERIFY2(chi < 29.88,
+                 qPrintable(QStringLiteral("offset of symbol %1: chi-square %2").arg(i + 1).arg(chi)));
     }
 }
 

@@ -74,11 +74,12 @@ void MoveTest::outcome_data()
     const QStringList moved = {Wave("Setzen"), Lstat("Gültiger Zug.")};
     const QStringList won = moved + QStringList{Wave("Sieg"), Lstat("Runde gewonnen!")};
     const QStringList roundLost = moved + QStringList{Wave("Runde"), Lstat("Runde verloren!")};
-    const QStringList gameLost = moved + QStringList{
-        Wave("Spiel"), Lstat("Spiel verloren"),
-        "box Information Ok Leider haben Sie dieses Spiel verloren. Sie haben insgesamt 1200 "
-        "Punkte erspielt.",
-        "checkscore 1200"};
+    const QStringList gameLost =
+        moved +
+        QStringList{Wave("Spiel"), Lstat("Spiel verloren"),
+                    "box Information Ok Leider haben Sie dieses Spiel verloren. Sie haben insgesamt 1200 "
+                    "Punkte erspielt.",
+                    "checkscore 1200"};
 
     // clang-format off
     //                                         r1  r2  strict play stg zg lb  pkt pick click events    sel stg zg lb  pkt  r1After     r2After    playing
@@ -197,16 +198,17 @@ void MoveTest::moveCallOrder()
     t.StartGame(kLoose);
     t.Force(3, 50, 5, 0);
     t.engine.f18Click(FieldId::FromTag(13));
-    QCOMPARE(t.window.log, (QStringList{"wave Auswahl", "label lstat Gültige Auswahl", "cursor crHandPoint"}));
+    QCOMPARE(t.window.log,
+             (QStringList{"wave Auswahl", "label lstat Gültige Auswahl", "cursor crHandPoint"}));
     t.window.ClearLog();
 
     t.engine.f18Click(FieldId::FromTag(14));
-    const QStringList expected = {
-        "image f14 3", "image f13 4", "wave Setzen", "label lstat Gültiger Zug.",
-        // the marks after the swap: 4 now lies on the spoke of position 3
-        "visible h1 false", "visible h2 false", "visible h3 false", "visible h4 true",
-        "visible h5 false", "visible h6 false", "visible h7 false", "visible h8 false",
-        "cursor crDefault", "query Verschrft1", "image istage 5", "label lzuege 49"};
+    const QStringList expected = {"image f14 3", "image f13 4", "wave Setzen", "label lstat Gültiger Zug.",
+                                  // the marks after the swap: 4 now lies on the spoke of position 3
+                                  "visible h1 false", "visible h2 false", "visible h3 false",
+                                  "visible h4 true", "visible h5 false", "visible h6 false",
+                                  "visible h7 false", "visible h8 false", "cursor crDefault",
+                                  "query Verschrft1", "image istage 5", "label lzuege 49"};
     QCOMPARE(t.window.log, expected);
 }
 

@@ -29,7 +29,20 @@ int TagOf(const GameState& s, int ring)
     return 0;
 }
 
-enum class Step { Pick, BadPick, Rejected, PutBack, Move, LastMoveLost, LastMoveOfGame, Win, Deal, NewGame, Question, Option };
+enum class Step {
+    Pick,
+    BadPick,
+    Rejected,
+    PutBack,
+    Move,
+    LastMoveLost,
+    LastMoveOfGame,
+    Win,
+    Deal,
+    NewGame,
+    Question,
+    Option
+};
 
 }  // namespace
 
@@ -101,12 +114,13 @@ void NoAllocTest::engineAllocatesNothing()
     case Step::Rejected:
     case Step::PutBack:
         engine.f18Click(FieldId::FromTag(target));
-        QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(Step(step) == Step::PutBack ? target : target + 10)); }), 0L);
+        QCOMPARE(CountAllocations([&] {
+                     engine.f18Click(FieldId::FromTag(Step(step) == Step::PutBack ? target : target + 10));
+                 }),
+                 0L);
         QCOMPARE(s.selected, Step(step) == Step::Rejected);
         return;
-    case Step::Deal:
-        QCOMPARE(CountAllocations([&] { engine.SetPuzzle(); }), 0L);
-        return;
+    case Step::Deal: QCOMPARE(CountAllocations([&] { engine.SetPuzzle(); }), 0L); return;
     case Step::NewGame:
     case Step::Question:
         window.yes = Step(step) == Step::NewGame;
@@ -116,8 +130,7 @@ void NoAllocTest::engineAllocatesNothing()
         QCOMPARE(CountAllocations([&] { engine.Leicht1Click(MenuItem::Schwer1); }), 0L);
         QCOMPARE(s.zuege, 20);
         return;
-    default:
-        break;
+    default: break;
     }
 
     // The moves: the piece of the target one step on in the inner ring, with
@@ -137,22 +150,17 @@ void NoAllocTest::engineAllocatesNothing()
     QCOMPARE(CountAllocations([&] { engine.f18Click(FieldId::FromTag(to)); }), 0L);
     QVERIFY(!s.selected);
     switch (Step(step)) {
-    case Step::Move:
-        QCOMPARE(s.zuege, s.maxzuege - 1);
-        break;
+    case Step::Move: QCOMPARE(s.zuege, s.maxzuege - 1); break;
     case Step::LastMoveLost:
         QCOMPARE(s.leben, lebenBefore - 1);
         QVERIFY(s.playing);
         break;
-    case Step::LastMoveOfGame:
-        QVERIFY(!s.playing);
-        break;
+    case Step::LastMoveOfGame: QVERIFY(!s.playing); break;
     case Step::Win:
         QCOMPARE(s.leben, lebenBefore);
         QVERIFY(s.punkte >= 1400);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

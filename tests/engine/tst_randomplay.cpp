@@ -193,7 +193,8 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
             QCOMPARE(s.leben, before.leben);
         }
         const QString broken = Inconsistency(s, window);
-        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("after click %1 on %2: %3").arg(f.clicks).arg(tag).arg(broken)));
+        QVERIFY2(broken.isEmpty(),
+                 qPrintable(QStringLiteral("after click %1 on %2: %3").arg(f.clicks).arg(tag).arg(broken)));
     }
 
     qInfo("%ld clicks, %ld moves, %ld rounds won, %ld rounds lost, %ld games (%ld over), "

@@ -174,7 +174,7 @@ void RoundTest::roundWonSequence()
         expected.append(QStringLiteral("visible h%1 true").arg(k));
     // All eight matched: the target stays, then the round is scored and the
     // next one dealt.
-    expected += {"cursor crDefault", "label lzuege 12", "wave Sieg", "label lstat Runde gewonnen!",
+    expected += {"cursor crDefault", "label lzuege 12",    "wave Sieg",      "label lstat Runde gewonnen!",
                  "query Verschrft1", "label lpunkte 2000", "image istage 1", "cursor crDefault",
                  "label lzuege 50"};
     for (int pass = 0; pass < 2; ++pass) {
@@ -271,8 +271,14 @@ void RoundTest::roundLostSequence()
     const QStringList log = t.window.log;
     const int end = log.indexOf("label lzuege 0");
     QVERIFY(end > 0);
-    QStringList expected = {"label lzuege 0", "label lleben 3", "label lpunkte 200", "wave Runde",
-                            "label lstat Runde verloren!", "image istage 1", "cursor crDefault", "label lzuege 50"};
+    QStringList expected = {"label lzuege 0",
+                            "label lleben 3",
+                            "label lpunkte 200",
+                            "wave Runde",
+                            "label lstat Runde verloren!",
+                            "image istage 1",
+                            "cursor crDefault",
+                            "label lzuege 50"};
     QCOMPARE(log.mid(end, expected.size()), expected);
     QCOMPARE(log.filter("label lleben"), QStringList{"label lleben 3"});
 }
@@ -304,8 +310,9 @@ void RoundTest::gameOverSequence()
     const int drawsBefore = t.random.drawn();
     t.engine.f18Click(FieldId::FromTag(14));
 
-    const QString text = QStringLiteral("Leider haben Sie dieses Spiel verloren. Sie haben insgesamt %1 Punkte erspielt.")
-                             .arg(total);
+    const QString text =
+        QStringLiteral("Leider haben Sie dieses Spiel verloren. Sie haben insgesamt %1 Punkte erspielt.")
+            .arg(total);
     const QStringList log = t.window.log;
     const int end = log.indexOf("label lzuege 0");
     QVERIFY(end > 0);
@@ -392,11 +399,16 @@ void RoundTest::questionInGame_data()
     for (bool yes : {false, true}) {
         const char* answer = yes ? "Yes" : "No";
         QTest::addRow("Neu, %s", answer) << "Neu1" << yes << confirmation << kAbort << "Leicht1 Normal1";
-        QTest::addRow("Schwer, %s", answer) << "Schwer1" << yes << warning << kChangeDifficulty << "Schwer1 Normal1";
-        QTest::addRow("Mittel, %s", answer) << "Mittel1" << yes << warning << kChangeDifficulty << "Mittel1 Normal1";
-        QTest::addRow("Leicht (ticked), %s", answer) << "Leicht1" << yes << warning << kChangeDifficulty << "Leicht1 Normal1";
-        QTest::addRow("Verschärft, %s", answer) << "Verschrft1" << yes << warning << kChangeMode << "Leicht1 Verschrft1";
-        QTest::addRow("Normal (ticked), %s", answer) << "Normal1" << yes << warning << kChangeMode << "Leicht1 Normal1";
+        QTest::addRow("Schwer, %s", answer)
+            << "Schwer1" << yes << warning << kChangeDifficulty << "Schwer1 Normal1";
+        QTest::addRow("Mittel, %s", answer)
+            << "Mittel1" << yes << warning << kChangeDifficulty << "Mittel1 Normal1";
+        QTest::addRow("Leicht (ticked), %s", answer)
+            << "Leicht1" << yes << warning << kChangeDifficulty << "Leicht1 Normal1";
+        QTest::addRow("Verschärft, %s", answer)
+            << "Verschrft1" << yes << warning << kChangeMode << "Leicht1 Verschrft1";
+        QTest::addRow("Normal (ticked), %s", answer)
+            << "Normal1" << yes << warning << kChangeMode << "Leicht1 Normal1";
     }
 }
 
@@ -454,12 +466,18 @@ void RoundTest::optionWithoutGame_data()
     QTest::addColumn<QString>("checkedAfter");
     for (bool afterGame : {false, true}) {
         const char* when = afterGame ? "after a game" : "before the first game";
-        QTest::addRow("Schwer, %s", when) << afterGame << "Schwer1" << "Schwer1 Normal1";
-        QTest::addRow("Mittel, %s", when) << afterGame << "Mittel1" << "Mittel1 Normal1";
-        QTest::addRow("Leicht, %s", when) << afterGame << "Leicht1" << "Leicht1 Normal1";
-        QTest::addRow("Verschärft, %s", when) << afterGame << "Verschrft1" << "Leicht1 Verschrft1";
-        QTest::addRow("Normal, %s", when) << afterGame << "Normal1" << "Leicht1 Normal1";
-        QTest::addRow("Neu, %s", when) << afterGame << "Neu1" << "Leicht1 Normal1";
+        QTest::addRow("Schwer, %s", when) << afterGame << "Schwer1"
+                                          << "Schwer1 Normal1";
+        QTest::addRow("Mittel, %s", when) << afterGame << "Mittel1"
+                                          << "Mittel1 Normal1";
+        QTest::addRow("Leicht, %s", when) << afterGame << "Leicht1"
+                                          << "Leicht1 Normal1";
+        QTest::addRow("Verschärft, %s", when) << afterGame << "Verschrft1"
+                                              << "Leicht1 Verschrft1";
+        QTest::addRow("Normal, %s", when) << afterGame << "Normal1"
+                                          << "Leicht1 Normal1";
+        QTest::addRow("Neu, %s", when) << afterGame << "Neu1"
+                                       << "Leicht1 Normal1";
     }
 }
 

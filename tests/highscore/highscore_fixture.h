@@ -6,9 +6,9 @@
 // working folder come from tests/support).
 #pragma once
 
-#include "scripted_dialogs.h"
 #include "highscore.h"
 #include "records.h"
+#include "scripted_dialogs.h"
 #include "workdir.h"
 
 #include <QByteArray>
@@ -35,7 +35,8 @@ using rdxtest::ScriptedDialogs;
 inline QByteArray Records(const std::vector<std::pair<QByteArray, qint32>>& entries)
 {
     QByteArray out;
-    for (const auto& [name, score] : entries) out += Record(name, score);
+    for (const auto& [name, score] : entries)
+        out += Record(name, score);
     return out;
 }
 
@@ -43,7 +44,8 @@ inline rondelix::HighscoreTable Table(const std::vector<std::pair<std::string, q
 {
     rondelix::HighscoreTable t;
     int rank = 1;
-    for (const auto& [name, score] : entries) t[rank++] = {name, score};
+    for (const auto& [name, score] : entries)
+        t[rank++] = {name, score};
     return t;
 }
 
@@ -62,7 +64,8 @@ inline QString Describe(const rondelix::HighscoreTable& t)
 inline QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
     return f.readAll();
 }
 
@@ -77,8 +80,10 @@ inline QStringList Strays(const QString& dir, const QString& keep = QStringLiter
 {
     QStringList out;
     const QDir d(dir);
-    for (const QString& n : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (n != keep) out << n;
+    for (const QString& n :
+         d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (n != keep)
+            out << n;
     }
     return out;
 }

@@ -24,10 +24,10 @@ private slots:
     {
         QTest::addColumn<int>("byte");
         QTest::addColumn<QString>("text");
-        const char* upper[32] = {"€", "\u0081", "‚", "ƒ", "„", "…", "†", "‡",
-                                 "ˆ", "‰", "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
-                                 "\u0090", "‘", "’", "“", "”", "•", "–", "—",
-                                 "˜", "™", "š", "›", "œ", "\u009D", "ž", "Ÿ"};
+        const char* upper[32] = {"€",      "\u0081", "‚", "ƒ", "„", "…",      "†", "‡",
+                                 "ˆ",      "‰",      "Š", "‹", "Œ", "\u008D", "Ž", "\u008F",
+                                 "\u0090", "‘",      "’", "“", "”", "•",      "–", "—",
+                                 "˜",      "™",      "š", "›", "œ", "\u009D", "ž", "Ÿ"};
         for (int k = 0; k < 32; ++k) {
             QTest::addRow("0x%02X", 0x80 + k) << 0x80 + k << QString::fromUtf8(upper[k]);
         }
@@ -45,7 +45,8 @@ private slots:
         QFETCH(QString, text);
         const std::string in(1, static_cast<char>(byte));
         QCOMPARE(QString::fromUtf8(B(Cp1252ToUtf8(in))), text);
-        QCOMPARE(Cp1252ToCodePoint(static_cast<unsigned char>(byte)), static_cast<char32_t>(text.toUcs4().at(0)));
+        QCOMPARE(Cp1252ToCodePoint(static_cast<unsigned char>(byte)),
+                 static_cast<char32_t>(text.toUcs4().at(0)));
     }
 
     // All 256 bytes decode to one well-formed character each and come back
@@ -53,7 +54,8 @@ private slots:
     void everyByteRoundTrips()
     {
         std::string all;
-        for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+        for (int b = 0; b < 256; ++b)
+            all += static_cast<char>(b);
         const std::string utf8 = Cp1252ToUtf8(all);
         QCOMPARE(Utf8CodePointCount(utf8), std::size_t{256});
         const QString viaQt = QString::fromUtf8(B(utf8));
@@ -70,10 +72,12 @@ private slots:
         QTest::newRow("ascii") << QByteArray("Anna 42") << QByteArray("Anna 42");
         QTest::newRow("umlauts") << QString("Jörg Müßig").toUtf8() << QByteArray("J\xF6rg M\xFC\xDFig");
         QTest::newRow("euro and quotes") << QString("€„‚“”").toUtf8() << QByteArray("\x80\x84\x82\x93\x94");
-        QTest::newRow("upper range letters") << QString("ŠšŽžŒœŸƒ").toUtf8() << QByteArray("\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83");
-        QTest::newRow("dashes, bullet, trade mark") << QString("–—•™…").toUtf8() << QByteArray("\x96\x97\x95\x99\x85");
-        QTest::newRow("unassigned bytes' controls") << QString("\u0081\u008D\u008F\u0090\u009D").toUtf8()
-                                                  << QByteArray("\x81\x8D\x8F\x90\x9D");
+        QTest::newRow("upper range letters")
+            << QString("ŠšŽžŒœŸƒ").toUtf8() << QByteArray("\x8A\x9A\x8E\x9E\x8C\x9C\x9F\x83");
+        QTest::newRow("dashes, bullet, trade mark")
+            << QString("–—•™…").toUtf8() << QByteArray("\x96\x97\x95\x99\x85");
+        QTest::newRow("unassigned bytes' controls")
+            << QString("\u0081\u008D\u008F\u0090\u009D").toUtf8() << QByteArray("\x81\x8D\x8F\x90\x9D");
         QTest::newRow("other C1 controls") << QString("\u0080\u0085\u009F").toUtf8() << QByteArray("???");
         QTest::newRow("Greek and CJK") << QString("Ωμ日本").toUtf8() << QByteArray("????");
         QTest::newRow("outside the BMP, one ? each") << QString("a😀b𝄞").toUtf8() << QByteArray("a?b?");
@@ -119,8 +123,10 @@ private slots:
         const std::string utf8 = text.toStdString();
         const QList<uint> ucs4 = text.toUcs4();
         const QList<uint> head = ucs4.mid(0, count);
-        const QString expected = QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size());
-        QCOMPARE(QString::fromStdString(std::string(Utf8Prefix(utf8, static_cast<std::size_t>(count)))), expected);
+        const QString expected =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(head.constData()), head.size());
+        QCOMPARE(QString::fromStdString(std::string(Utf8Prefix(utf8, static_cast<std::size_t>(count)))),
+                 expected);
         QCOMPARE(Utf8CodePointCount(utf8), static_cast<std::size_t>(ucs4.size()));
     }
 

@@ -37,10 +37,7 @@ const QByteArray kFive = Records({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee
 
 // A table that differs from everything the files hold, to see which entries
 // a read leaves alone.
-HighscoreTable Sentinel()
-{
-    return Table({{"s1", -1}, {"s2", -2}, {"s3", -3}, {"s4", -4}, {"s5", -5}});
-}
+HighscoreTable Sentinel() { return Table({{"s1", -1}, {"s2", -2}, {"s3", -3}, {"s4", -4}, {"s5", -5}}); }
 
 timespec OldTime() { return timespec{978307200, 0}; }  // 2001-01-01
 
@@ -53,8 +50,8 @@ bool SetOldTime(const QString& path)
 bool HasOldTime(const QString& path)
 {
     struct stat st {};
-    return ::stat(path.toLocal8Bit().constData(), &st) == 0 && st.st_mtim.tv_sec == OldTime().tv_sec
-        && st.st_mtim.tv_nsec == 0;
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 && st.st_mtim.tv_sec == OldTime().tv_sec &&
+           st.st_mtim.tv_nsec == 0;
 }
 
 QString Question(const QString& name)
@@ -72,8 +69,12 @@ const QString kInput = QStringLiteral("input:Highscoreeintrag|Bitte Name angeben
 QString Metadata(const std::string& path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return QStringLiteral("absent");
-    QString out = QStringLiteral("mode %1 owner %2:%3").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(st.st_uid).arg(st.st_gid);
+    if (::stat(path.c_str(), &st) != 0)
+        return QStringLiteral("absent");
+    QString out = QStringLiteral("mode %1 owner %2:%3")
+                      .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                      .arg(st.st_uid)
+                      .arg(st.st_gid);
     if (acl_t acl = acl_get_file(path.c_str(), ACL_TYPE_ACCESS)) {
         char* text = acl_to_any_text(acl, nullptr, ',', 0);
         out += QStringLiteral(" acl ") + QString::fromLatin1(text);
@@ -86,7 +87,8 @@ QString Metadata(const std::string& path)
     for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
         char value[1024];
         const ssize_t v = ::getxattr(path.c_str(), names + at, value, sizeof value);
-        attributes << QString::fromLatin1(names + at) + "=" + QString::fromLatin1(QByteArray(value, v > 0 ? int(v) : 0).toHex());
+        attributes << QString::fromLatin1(names + at) + "=" +
+                          QString::fromLatin1(QByteArray(value, v > 0 ? int(v) : 0).toHex());
     }
     attributes.sort();
     return out + QStringLiteral(" attributes ") + attributes.join(QLatin1Char(' '));
@@ -96,7 +98,8 @@ bool SetAcl(const std::string& path, acl_type_t type, const char* text)
 {
     acl_t acl = acl_from_text(text);
     const bool ok = acl != nullptr && acl_set_file(path.c_str(), type, acl) == 0;
-    if (acl) acl_free(acl);
+    if (acl)
+        acl_free(acl);
     return ok;
 }
 
@@ -104,7 +107,8 @@ bool SetAcl(const std::string& path, acl_type_t type, const char* text)
 pid_t DeadPid()
 {
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
+    if (pid == 0)
+        ::_exit(0);
     ::waitpid(pid, nullptr, 0);
     return pid;
 }
@@ -142,7 +146,8 @@ private slots:
         QTest::newRow("int32 max") << QByteArray("max") << INT_MAX << QByteArray("\xFF\xFF\xFF\x7F");
         QTest::newRow("int32 min") << QByteArray("min") << INT_MIN << QByteArray("\x00\x00\x00\x80", 4);
         QTest::newRow("byte order") << QByteArray("x") << 0x01020304 << QByteArray("\x04\x03\x02\x01");
-        QTest::newRow("high bytes in name") << QByteArray("\x80\xFF\x81 J\xF6rg") << 7 << QByteArray("\x07\x00\x00\x00", 4);
+        QTest::newRow("high bytes in name")
+            << QByteArray("\x80\xFF\x81 J\xF6rg") << 7 << QByteArray("\x07\x00\x00\x00", 4);
         QTest::newRow("255-byte name") << QByteArray(255, 'N') << 12 << QByteArray("\x0C\x00\x00\x00", 4);
     }
     void recordLayout()
@@ -198,7 +203,8 @@ private slots:
             QCOMPARE(r.mid(5, 251), QByteArray(251, '\0'));
             QCOMPARE(r.mid(256), QByteArray(4, '\0'));
         }
-        QCOMPARE(Describe(t), Describe(Table({{"leer", 0}, {"leer", 0}, {"leer", 0}, {"leer", 0}, {"leer", 0}})));
+        QCOMPARE(Describe(t),
+                 Describe(Table({{"leer", 0}, {"leer", 0}, {"leer", 0}, {"leer", 0}, {"leer", 0}})));
         QCOMPARE(Strays(tmp_->path()), QStringList());
     }
 
@@ -263,12 +269,14 @@ private slots:
         auto with = [&](std::vector<std::pair<std::string, qint32>> head) {
             HighscoreTable t = s;
             int rank = 1;
-            for (auto& [n, v] : head) t[rank++] = {n, v};
+            for (auto& [n, v] : head)
+                t[rank++] = {n, v};
             return t;
         };
         const QString eof = QStringLiteral("Versuch hinter dem Dateiende zu lesen.");
-        QTest::newRow("five records") << kFive << QString()
-                                      << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
+        QTest::newRow("five records")
+            << kFive << QString()
+            << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
         QTest::newRow("one record") << kFive.left(260) << QString() << with({{"Ada", 500}});
         QTest::newRow("three records, ranks 4 and 5 kept")
             << kFive.left(780) << QString() << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}});
@@ -281,8 +289,9 @@ private slots:
             << kFive + QByteArray(1, '\x03') << eof
             << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
         QTest::newRow("five records and a partial sixth")
-            << kFive + QByteArray("\x03" "Fay") << eof
-            << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
+            << kFive + QByteArray("\x03"
+                                  "Fay")
+            << eof << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
         QTest::newRow("seven records and a partial eighth")
             << kFive + Records({{"Fay", 50}, {"Gus", 25}}) + QByteArray(259, '\0') << eof
             << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}});
@@ -300,11 +309,9 @@ private slots:
             << kFive.left(260) + QByteArray("\x04Quux") << eof << with({{"Ada", 500}, {"Quux", -2}});
         // 259 bytes: everything but the score's last byte.
         QTest::newRow("one byte short")
-            << Record("Kim", 0x01020304).left(259) << eof
-            << with({{"Kim", static_cast<qint32>(0xFF020304)}});
-        QTest::newRow("three records and a bit")
-            << kFive.left(780) + QByteArray(1, '\0') << eof
-            << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"", -4}});
+            << Record("Kim", 0x01020304).left(259) << eof << with({{"Kim", static_cast<qint32>(0xFF020304)}});
+        QTest::newRow("three records and a bit") << kFive.left(780) + QByteArray(1, '\0') << eof
+                                                 << with({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"", -4}});
     }
     void read()
     {
@@ -339,7 +346,8 @@ private slots:
     void writeReplacesContents()
     {
         QFETCH(QByteArray, before);
-        if (before != "-") QVERIFY(WriteAll(file_, before));
+        if (before != "-")
+            QVERIFY(WriteAll(file_, before));
         const HighscoreTable t = Table({{"Zoe", 3}, {"Yul", 2}, {"", 1}, {"Wim", 0}, {"Vic", -1}});
         ScriptedDialogs dialogs;
         QVERIFY(WriteHighscores(t, dialogs, path_));
@@ -393,7 +401,8 @@ private slots:
     // another user (root) writes it.
     void writeKeepsOwner()
     {
-        if (::geteuid() != 0) QSKIP("only root can give a file to another user to begin with");
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user to begin with");
         QVERIFY(WriteAll(file_, kFive));
         QVERIFY(::chown(path_.c_str(), 65534, 65534) == 0);
         ScriptedDialogs dialogs;
@@ -417,8 +426,8 @@ private slots:
         QTest::newRow("access ACL") << "u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---" << QString() << false;
         QTest::newRow("no ACL in a folder with a default ACL")
             << QString() << "u::rwx,u:nobody:rwx,g::r-x,m::rwx,o::r-x" << false;
-        QTest::newRow("its own ACL, not the folder's")
-            << "u::rw-,g::r--,g:nogroup:rw-,m::rw-,o::r--" << "u::rwx,u:nobody:r-x,g::---,m::r-x,o::---" << true;
+        QTest::newRow("its own ACL, not the folder's") << "u::rw-,g::r--,g:nogroup:rw-,m::rw-,o::r--"
+                                                       << "u::rwx,u:nobody:r-x,g::---,m::r-x,o::---" << true;
     }
     void writeKeepsAttributes()
     {
@@ -427,9 +436,12 @@ private slots:
         QFETCH(bool, userAttribute);
         QVERIFY(WriteAll(file_, kFive));
         QVERIFY(::chmod(path_.c_str(), 0640) == 0);
-        if (!fileAcl.isEmpty()) QVERIFY(SetAcl(path_, ACL_TYPE_ACCESS, fileAcl.toLatin1().constData()));
-        if (!folderAcl.isEmpty()) QVERIFY(SetAcl(tmp_->path().toStdString(), ACL_TYPE_DEFAULT, folderAcl.toLatin1().constData()));
-        if (userAttribute) QVERIFY(::setxattr(path_.c_str(), "user.rondelix", "Stand 1", 7, 0) == 0);
+        if (!fileAcl.isEmpty())
+            QVERIFY(SetAcl(path_, ACL_TYPE_ACCESS, fileAcl.toLatin1().constData()));
+        if (!folderAcl.isEmpty())
+            QVERIFY(SetAcl(tmp_->path().toStdString(), ACL_TYPE_DEFAULT, folderAcl.toLatin1().constData()));
+        if (userAttribute)
+            QVERIFY(::setxattr(path_.c_str(), "user.rondelix", "Stand 1", 7, 0) == 0);
         const QString before = Metadata(path_);
 
         ScriptedDialogs dialogs;
@@ -455,19 +467,28 @@ private slots:
         QFETCH(int, operation);
         const QString dead = QString::number(DeadPid());
         const QString alive = QString::number(::getpid());
-        const QStringList stale{".Highscore.rdx." + dead + "-1-4711.tmp", ".Highscore.rdx." + dead + "-27-0.tmp"};
-        QStringList kept{".Highscore.rdx." + alive + "-1-4711.tmp", ".Highscore.rdx.0-1-1.tmp",
-                         ".Highscore.rdx.-1-1-1.tmp", ".Highscore.rdx.x" + dead + "-1-1.tmp",
-                         ".Highscore.rdx." + dead + "-1-1.txt", ".Other.rdx." + dead + "-1-1.tmp",
+        const QStringList stale{".Highscore.rdx." + dead + "-1-4711.tmp",
+                                ".Highscore.rdx." + dead + "-27-0.tmp"};
+        QStringList kept{".Highscore.rdx." + alive + "-1-4711.tmp",
+                         ".Highscore.rdx.0-1-1.tmp",
+                         ".Highscore.rdx.-1-1-1.tmp",
+                         ".Highscore.rdx.x" + dead + "-1-1.tmp",
+                         ".Highscore.rdx." + dead + "-1-1.txt",
+                         ".Other.rdx." + dead + "-1-1.tmp",
                          "Highscore.rdx." + dead + "-1-1.tmp"};
-        for (const QString& name : stale + kept) QVERIFY(WriteAll(tmp_->filePath(name), kFive.left(300)));
-        if (operation != 1) QVERIFY(WriteAll(file_, kDefaultFile));
+        for (const QString& name : stale + kept)
+            QVERIFY(WriteAll(tmp_->filePath(name), kFive.left(300)));
+        if (operation != 1)
+            QVERIFY(WriteAll(file_, kDefaultFile));
 
         HighscoreTable t;
         ScriptedDialogs dialogs({"Anna"}, {true});
-        if (operation == 0) QVERIFY(WriteHighscores(Table({{"Neu", 9}}), dialogs, path_));
-        if (operation == 1) QVERIFY(CreateDefaultHighscores(t, dialogs, path_));
-        if (operation == 2) Checkscore(5, t, dialogs, path_);
+        if (operation == 0)
+            QVERIFY(WriteHighscores(Table({{"Neu", 9}}), dialogs, path_));
+        if (operation == 1)
+            QVERIFY(CreateDefaultHighscores(t, dialogs, path_));
+        if (operation == 2)
+            Checkscore(5, t, dialogs, path_);
         QCOMPARE(dialogs.errors(), QStringList());
         QStringList left = Strays(tmp_->path());
         left.sort();
@@ -479,62 +500,67 @@ private slots:
 
     void checkscore_data()
     {
-        QTest::addColumn<QByteArray>("before");     // "-" for no file
+        QTest::addColumn<QByteArray>("before");  // "-" for no file
         QTest::addColumn<int>("points");
-        QTest::addColumn<QStringList>("names");     // what the input box returns, in turn
-        QTest::addColumn<QList<bool>>("answers");   // the confirmation box's answers
-        QTest::addColumn<QStringList>("log");       // every box shown, in order
-        QTest::addColumn<QByteArray>("after");      // "=" for unchanged, "-" for still no file
+        QTest::addColumn<QStringList>("names");    // what the input box returns, in turn
+        QTest::addColumn<QList<bool>>("answers");  // the confirmation box's answers
+        QTest::addColumn<QStringList>("log");      // every box shown, in order
+        QTest::addColumn<QByteArray>("after");     // "=" for unchanged, "-" for still no file
 
         const QList<bool> yes{true};
         auto asked = [](const QString& name) { return QStringList{kInput, "confirm:" + Question(name)}; };
 
-        QTest::newRow("0 points, no file") << QByteArray("-") << 0 << QStringList() << QList<bool>() << QStringList()
-                                           << QByteArray("-");
-        QTest::newRow("0 points, default file") << kDefaultFile << 0 << QStringList() << QList<bool>() << QStringList()
-                                                << QByteArray("=");
-        QTest::newRow("negative points, no file") << QByteArray("-") << -7 << QStringList() << QList<bool>()
-                                                  << QStringList() << QByteArray("-");
-        QTest::newRow("default file, 1 point")
-            << kDefaultFile << 1 << QStringList{"Anna"} << yes << asked("Anna")
-            << Record("Anna", 1) + kLeer.repeated(4);
-        QTest::newRow("above rank 1") << kFive << 501 << QStringList{"Top"} << yes << asked("Top")
-                                      << Records({{"Top", 501}, {"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
-        QTest::newRow("equal to rank 1 goes above") << kFive << 500 << QStringList{"Neu"} << yes << asked("Neu")
+        QTest::newRow("0 points, no file")
+            << QByteArray("-") << 0 << QStringList() << QList<bool>() << QStringList() << QByteArray("-");
+        QTest::newRow("0 points, default file")
+            << kDefaultFile << 0 << QStringList() << QList<bool>() << QStringList() << QByteArray("=");
+        QTest::newRow("negative points, no file")
+            << QByteArray("-") << -7 << QStringList() << QList<bool>() << QStringList() << QByteArray("-");
+        QTest::newRow("default file, 1 point") << kDefaultFile << 1 << QStringList{"Anna"} << yes
+                                               << asked("Anna") << Record("Anna", 1) + kLeer.repeated(4);
+        QTest::newRow("above rank 1")
+            << kFive << 501 << QStringList{"Top"} << yes << asked("Top")
+            << Records({{"Top", 501}, {"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
+        QTest::newRow("equal to rank 1 goes above")
+            << kFive << 500 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Neu", 500}, {"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
-        QTest::newRow("between ranks 1 and 2") << kFive << 450 << QStringList{"Neu"} << yes << asked("Neu")
+        QTest::newRow("between ranks 1 and 2")
+            << kFive << 450 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Neu", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
-        QTest::newRow("equal to rank 3") << kFive << 300 << QStringList{"Neu"} << yes << asked("Neu")
+        QTest::newRow("equal to rank 3")
+            << kFive << 300 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Bob", 400}, {"Neu", 300}, {"Cy", 300}, {"Dee", 200}});
-        QTest::newRow("between ranks 3 and 4") << kFive << 250 << QStringList{"Neu"} << yes << asked("Neu")
+        QTest::newRow("between ranks 3 and 4")
+            << kFive << 250 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Neu", 250}, {"Dee", 200}});
-        QTest::newRow("equal to rank 5 replaces it") << kFive << 100 << QStringList{"Neu"} << yes << asked("Neu")
+        QTest::newRow("equal to rank 5 replaces it")
+            << kFive << 100 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Neu", 100}});
-        QTest::newRow("below all five") << kFive << 99 << QStringList() << QList<bool>() << QStringList()
-                                        << QByteArray("=");
+        QTest::newRow("below all five")
+            << kFive << 99 << QStringList() << QList<bool>() << QStringList() << QByteArray("=");
         QTest::newRow("Abbrechen, then Ja: empty name")
-            << kDefaultFile << 5 << QStringList{""} << yes << asked("")
-            << Record("", 5) + kLeer.repeated(4);
+            << kDefaultFile << 5 << QStringList{""} << yes << asked("") << Record("", 5) + kLeer.repeated(4);
         QTest::newRow("Nein loops back to an empty field")
             << kDefaultFile << 5 << QStringList{"Erst", "", "Dritt"} << QList<bool>{false, false, true}
             << asked("Erst") + asked("") + asked("Dritt") << Record("Dritt", 5) + kLeer.repeated(4);
         QTest::newRow("score 1000 stored as E8 03 00 00")
             << kDefaultFile << 1000 << QStringList{"K"} << yes << asked("K")
-            << QByteArray("\x01K", 2) + QByteArray(254, '\0') + QByteArray("\xE8\x03\x00\x00", 4) + kLeer.repeated(4);
+            << QByteArray("\x01K", 2) + QByteArray(254, '\0') + QByteArray("\xE8\x03\x00\x00", 4) +
+                   kLeer.repeated(4);
         QTest::newRow("negative scores below a positive result")
-            << Records({{"a", -10}, {"b", -20}, {"c", -30}, {"d", -40}, {"e", -50}}) << 1 << QStringList{"P"} << yes
-            << asked("P") << Records({{"P", 1}, {"a", -10}, {"b", -20}, {"c", -30}, {"d", -40}});
-        QTest::newRow("mixed signs") << Records({{"a", 100}, {"b", 50}, {"c", -5}, {"d", -10}, {"e", -20}}) << 1
-                                     << QStringList{"P"} << yes << asked("P")
+            << Records({{"a", -10}, {"b", -20}, {"c", -30}, {"d", -40}, {"e", -50}}) << 1 << QStringList{"P"}
+            << yes << asked("P") << Records({{"P", 1}, {"a", -10}, {"b", -20}, {"c", -30}, {"d", -40}});
+        QTest::newRow("mixed signs") << Records({{"a", 100}, {"b", 50}, {"c", -5}, {"d", -10}, {"e", -20}})
+                                     << 1 << QStringList{"P"} << yes << asked("P")
                                      << Records({{"a", 100}, {"b", 50}, {"P", 1}, {"c", -5}, {"d", -10}});
         QTest::newRow("three records: five written")
             << kFive.left(780) << 350 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Bob", 400}, {"Neu", 350}, {"Cy", 300}, {"", 0}});
         QTest::newRow("seven records, below all five: untouched")
-            << kFive + Records({{"Fay", 50}, {"Gus", 25}}) << 60 << QStringList() << QList<bool>() << QStringList()
-            << QByteArray("=");
-        QTest::newRow("seven records, result entered") << kFive + Records({{"Fay", 50}, {"Gus", 25}}) << 150
-            << QStringList{"Neu"} << yes << asked("Neu")
+            << kFive + Records({{"Fay", 50}, {"Gus", 25}}) << 60 << QStringList() << QList<bool>()
+            << QStringList() << QByteArray("=");
+        QTest::newRow("seven records, result entered")
+            << kFive + Records({{"Fay", 50}, {"Gus", 25}}) << 150 << QStringList{"Neu"} << yes << asked("Neu")
             << Records({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Neu", 150}});
         QTest::newRow("umlauts stored in Windows-1252")
             << kDefaultFile << 7 << QStringList{"Jörg Größ €"} << yes << asked("Jörg Größ €")
@@ -625,7 +651,8 @@ private slots:
         QVERIFY(WriteAll(file_, kFive));
         Checkscore(20, t, dialogs, path_);  // below all five of the new file
         QCOMPARE(ReadAll(file_), kFive);
-        QCOMPARE(Describe(t), Describe(Table({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}})));
+        QCOMPARE(Describe(t),
+                 Describe(Table({{"Ada", 500}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}, {"Eve", 100}})));
         QCOMPARE(dialogs.log, (QStringList{kInput, "confirm:" + Question("Eins")}));
     }
 };

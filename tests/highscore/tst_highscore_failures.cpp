@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -32,9 +32,9 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
-#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -50,24 +50,24 @@ namespace {
 
 enum Situation {
     MissingFile,
-    MissingFolder,          // a folder of the path does not exist
-    RemovedCwd,             // the bare name, in a working directory that was removed
-    PathThroughFile,        // a folder of the path is a file
-    FolderInPlace,          // a folder where the file should be
-    SymlinkLoop,            // the name is a link to itself
-    TooManyOpenFiles,       // every descriptor the limit allows is taken
-    FileSizeLimit,          // RLIMIT_FSIZE stops the write in the middle of a record
-    FullDisk,               // a tiny tmpfs, filled up
-    ReadOnlyMount,          // a tmpfs mounted read-only
-    WriteProtectedFile,     // the file may not be written (as an unprivileged user)
-    FolderRefusesNewFile,   // the folder takes no new file (as an unprivileged user)
-    BindMountedFile,        // the file is a mount point of its own
+    MissingFolder,         // a folder of the path does not exist
+    RemovedCwd,            // the bare name, in a working directory that was removed
+    PathThroughFile,       // a folder of the path is a file
+    FolderInPlace,         // a folder where the file should be
+    SymlinkLoop,           // the name is a link to itself
+    TooManyOpenFiles,      // every descriptor the limit allows is taken
+    FileSizeLimit,         // RLIMIT_FSIZE stops the write in the middle of a record
+    FullDisk,              // a tiny tmpfs, filled up
+    ReadOnlyMount,         // a tmpfs mounted read-only
+    WriteProtectedFile,    // the file may not be written (as an unprivileged user)
+    FolderRefusesNewFile,  // the folder takes no new file (as an unprivileged user)
+    BindMountedFile,       // the file is a mount point of its own
     BindMountedInReadOnlyFolder,
-    Fifo,                   // a named pipe under the name, no writer
-    LockedByOther,          // someone else holds the file's lock and keeps it
-    UncopyableAttribute,    // an attribute the writer may read but not set (as an unprivileged user)
-    NoLocks,                // flock fails with ENOLCK, as on a file system without locks
-    LocksNotSupported,      // flock fails with EOPNOTSUPP
+    Fifo,                 // a named pipe under the name, no writer
+    LockedByOther,        // someone else holds the file's lock and keeps it
+    UncopyableAttribute,  // an attribute the writer may read but not set (as an unprivileged user)
+    NoLocks,              // flock fails with ENOLCK, as on a file system without locks
+    LocksNotSupported,    // flock fails with EOPNOTSUPP
 };
 
 enum Operation { Read, Write, Create, Check };
@@ -91,7 +91,8 @@ std::string Errno(const char* what) { return std::string(what) + ": " + std::str
 bool PutFile(const std::string& path, const QByteArray& bytes, mode_t mode = 0644)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
     return ::close(fd) == 0 && ok && ::chmod(path.c_str(), mode) == 0;
 }
@@ -103,8 +104,10 @@ std::string Snapshot(const std::string& path)
     if (::lstat(path.c_str(), &st) != 0) {
         return errno == ENOENT || errno == ENOTDIR ? "absent" : Errno("lstat");
     }
-    if (S_ISDIR(st.st_mode)) return "folder";
-    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
     if (S_ISLNK(st.st_mode)) {
         char target[256] = {};
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
@@ -118,10 +121,12 @@ std::string Leftovers(const std::string& folder)
 {
     std::string found;
     DIR* d = ::opendir(folder.c_str());
-    if (!d) return {};
+    if (!d)
+        return {};
     while (dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
-        if (n != "." && n != ".." && n != "Highscore.rdx" && n != "filler" && n != "plain") found += n + " ";
+        if (n != "." && n != ".." && n != "Highscore.rdx" && n != "filler" && n != "plain")
+            found += n + " ";
     }
     ::closedir(d);
     return found;
@@ -130,7 +135,8 @@ std::string Leftovers(const std::string& folder)
 bool WriteProc(const char* file, const std::string& text)
 {
     const int fd = ::open(file, O_WRONLY);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return ::close(fd) == 0 && ok;
 }
@@ -141,32 +147,36 @@ bool WriteProc(const char* file, const std::string& text)
 std::string PrivateMounts()
 {
     if (::geteuid() == 0) {
-        if (::unshare(CLONE_NEWNS) != 0) return "SKIP:" + Errno("no mount namespace of our own (unshare)");
+        if (::unshare(CLONE_NEWNS) != 0)
+            return "SKIP:" + Errno("no mount namespace of our own (unshare)");
     } else {
         const std::string uid = std::to_string(::geteuid());
         const std::string gid = std::to_string(::getegid());
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
             return "SKIP:" + Errno("mounting needs root or a user namespace (unshare)");
         }
-        if (!WriteProc("/proc/self/setgroups", "deny") || !WriteProc("/proc/self/uid_map", "0 " + uid + " 1")
-            || !WriteProc("/proc/self/gid_map", "0 " + gid + " 1")) {
+        if (!WriteProc("/proc/self/setgroups", "deny") ||
+            !WriteProc("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !WriteProc("/proc/self/gid_map", "0 " + gid + " 1")) {
             return Errno("user namespace id maps");
         }
     }
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return Errno("make mounts private");
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return Errno("make mounts private");
     return {};
 }
 
 std::string MountTmpfs(const std::string& at, const char* options)
 {
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0) return Errno("mount tmpfs");
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
+        return Errno("mount tmpfs");
     return {};
 }
 
 std::string DropToNobody()
 {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-        || ::setresuid(kNobody, kNobody, kNobody) != 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
         return Errno("drop to nobody");
     }
     return {};
@@ -176,14 +186,16 @@ std::string DropToNobody()
 std::string Fill(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return Errno("open filler");
+    if (fd < 0)
+        return Errno("open filler");
     char block[512] = {};
     ssize_t n;
     while ((n = ::write(fd, block, sizeof block)) > 0) {
     }
     const int err = errno;
     ::close(fd);
-    if (n < 0 && err == ENOSPC) return {};
+    if (n < 0 && err == ENOSPC)
+        return {};
     return "filler stopped without ENOSPC";
 }
 
@@ -198,8 +210,10 @@ std::string FlockFails(int err)
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return Errno("PR_SET_NO_NEW_PRIVS");
-    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return "SKIP:" + Errno("seccomp filter");
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return Errno("PR_SET_NO_NEW_PRIVS");
+    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return "SKIP:" + Errno("seccomp filter");
     return {};
 }
 
@@ -210,7 +224,8 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
                     After after, rlim_t sizeLimit)
 {
     const std::string work = base + "/w";
-    if (::mkdir(work.c_str(), 0755) != 0) return Errno("mkdir work");
+    if (::mkdir(work.c_str(), 0755) != 0)
+        return Errno("mkdir work");
     std::string path = work + "/Highscore.rdx";
     bool defaultPath = false;
     bool unprivileged = false;
@@ -234,42 +249,48 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         break;
     }
     case PathThroughFile:
-        if (!PutFile(work + "/plain", "x")) return Errno("plain file");
+        if (!PutFile(work + "/plain", "x"))
+            return Errno("plain file");
         path = work + "/plain/Highscore.rdx";
         withFile = false;
         break;
     case FolderInPlace:
-        if (::mkdir(path.c_str(), 0755) != 0) return Errno("mkdir in place");
+        if (::mkdir(path.c_str(), 0755) != 0)
+            return Errno("mkdir in place");
         withFile = false;
         break;
     case SymlinkLoop:
-        if (::symlink("Highscore.rdx", path.c_str()) != 0) return Errno("symlink");
+        if (::symlink("Highscore.rdx", path.c_str()) != 0)
+            return Errno("symlink");
         withFile = false;
         break;
     case FullDisk:
     case ReadOnlyMount:
     case BindMountedInReadOnlyFolder: {
-        if (auto e = PrivateMounts(); !e.empty()) return e;
-        if (auto e = MountTmpfs(work, situation == FullDisk ? "size=8k,mode=0755" : "size=64k,mode=0755"); !e.empty()) {
+        if (auto e = PrivateMounts(); !e.empty())
+            return e;
+        if (auto e = MountTmpfs(work, situation == FullDisk ? "size=8k,mode=0755" : "size=64k,mode=0755");
+            !e.empty()) {
             return e;
         }
         break;
     }
     case BindMountedFile:
-        if (auto e = PrivateMounts(); !e.empty()) return e;
+        if (auto e = PrivateMounts(); !e.empty())
+            return e;
         break;
     case WriteProtectedFile:
     case FolderRefusesNewFile:
-    case UncopyableAttribute:
-        unprivileged = true;
-        break;
+    case UncopyableAttribute: unprivileged = true; break;
     case Fifo:
-        if (::mkfifo(path.c_str(), 0666) != 0) return Errno("mkfifo");
+        if (::mkfifo(path.c_str(), 0666) != 0)
+            return Errno("mkfifo");
         withFile = false;
         break;
     case NoLocks:
     case LocksNotSupported:
-        if (auto e = FlockFails(situation == NoLocks ? ENOLCK : EOPNOTSUPP); !e.empty()) return e;
+        if (auto e = FlockFails(situation == NoLocks ? ENOLCK : EOPNOTSUPP); !e.empty())
+            return e;
         break;
     case TooManyOpenFiles:
     case FileSizeLimit:
@@ -283,29 +304,35 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         const mode_t mode = situation == WriteProtectedFile ? (asRoot ? 0644 : 0444) : 0666;
         if (situation == BindMountedFile || situation == BindMountedInReadOnlyFolder) {
             const std::string source = base + "/source.rdx";
-            if (!PutFile(source, kOld, mode) || !PutFile(path, "", mode)) return Errno("bind source");
-            if (::mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) return Errno("bind mount");
+            if (!PutFile(source, kOld, mode) || !PutFile(path, "", mode))
+                return Errno("bind source");
+            if (::mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return Errno("bind mount");
         } else if (!PutFile(path, kOld, mode)) {
             return Errno("old file");
         }
     }
     switch (situation) {
     case FullDisk:
-        if (auto e = Fill(work + "/filler"); !e.empty()) return e;
+        if (auto e = Fill(work + "/filler"); !e.empty())
+            return e;
         break;
     case ReadOnlyMount:
     case BindMountedInReadOnlyFolder:
-        if (::mount("none", work.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return Errno("remount ro");
+        if (::mount("none", work.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return Errno("remount ro");
         break;
     case WriteProtectedFile:
         // A folder anyone may write to: replacing the file through it must
         // not get round the file's own protection.
-        if (::chmod(work.c_str(), 0777) != 0) return Errno("chmod work");
+        if (::chmod(work.c_str(), 0777) != 0)
+            return Errno("chmod work");
         break;
     case UncopyableAttribute:
         // The user's own file in a folder the user may write to, marked by
         // the administrator in a namespace only the administrator may set.
-        if (!asRoot) return "SKIP:only root can set an attribute its user cannot";
+        if (!asRoot)
+            return "SKIP:only root can set an attribute its user cannot";
         if (::chown(path.c_str(), kNobody, kNobody) != 0 || ::chmod(work.c_str(), 0777) != 0) {
             return Errno("give the file to nobody");
         }
@@ -314,7 +341,8 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         }
         break;
     case FolderRefusesNewFile:
-        if (::chmod(work.c_str(), asRoot ? 0755 : 0555) != 0) return Errno("chmod work");
+        if (::chmod(work.c_str(), asRoot ? 0755 : 0555) != 0)
+            return Errno("chmod work");
         break;
     default: break;
     }
@@ -326,17 +354,20 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
     int holder = -1;
     if (situation == LockedByOther) {
         holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (holder < 0 || ::flock(holder, LOCK_EX) != 0) return Errno("hold the lock");
+        if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
+            return Errno("hold the lock");
     }
 
     if (unprivileged && asRoot) {
-        if (auto e = DropToNobody(); !e.empty()) return e;
+        if (auto e = DropToNobody(); !e.empty())
+            return e;
     }
     if (situation == FileSizeLimit) {
         // SIGXFSZ as a shell leaves it: its default ends the process.
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{sizeLimit, sizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return Errno("RLIMIT_FSIZE");
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return Errno("RLIMIT_FSIZE");
     }
     std::vector<int> filled;
     filled.reserve(64);
@@ -349,24 +380,31 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         HighscoreTable scratch;
         ReadHighscores(scratch, warmUp, work + "/gone/x");
         rlimit limit{};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return Errno("getrlimit");
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return Errno("getrlimit");
         limit.rlim_cur = 64;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return Errno("RLIMIT_NOFILE");
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return Errno("RLIMIT_NOFILE");
         int fd;
-        while ((fd = ::open("/dev/null", O_RDONLY)) >= 0) filled.push_back(fd);
-        if (errno != EMFILE) return Errno("filling the descriptor table");
+        while ((fd = ::open("/dev/null", O_RDONLY)) >= 0)
+            filled.push_back(fd);
+        if (errno != EMFILE)
+            return Errno("filling the descriptor table");
     }
 
     ScriptedDialogs dialogs({QStringLiteral("Neu")}, {true});
     HighscoreTable table;
     bool ok = true;
     switch (op) {
-    case Read: ok = defaultPath ? ReadHighscores(table, dialogs) : ReadHighscores(table, dialogs, path); break;
+    case Read:
+        ok = defaultPath ? ReadHighscores(table, dialogs) : ReadHighscores(table, dialogs, path);
+        break;
     case Write:
         ok = defaultPath ? WriteHighscores(kNewTable, dialogs) : WriteHighscores(kNewTable, dialogs, path);
         break;
     case Create:
-        ok = defaultPath ? CreateDefaultHighscores(table, dialogs) : CreateDefaultHighscores(table, dialogs, path);
+        ok = defaultPath ? CreateDefaultHighscores(table, dialogs)
+                         : CreateDefaultHighscores(table, dialogs, path);
         break;
     case Check:
         if (defaultPath) {
@@ -376,40 +414,51 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         }
         break;
     }
-    for (const int fd : filled) ::close(fd);  // room again for the checks below
-    if (holder >= 0) ::close(holder);
+    for (const int fd : filled)
+        ::close(fd);  // room again for the checks below
+    if (holder >= 0)
+        ::close(holder);
 
     std::string problems;
-    const QStringList expectedErrors = message.empty() ? QStringList() : QStringList{QString::fromStdString(message)};
+    const QStringList expectedErrors =
+        message.empty() ? QStringList() : QStringList{QString::fromStdString(message)};
     if (dialogs.errors() != expectedErrors) {
         problems += "errors shown: [" + dialogs.errors().join("; ").toStdString() + "] ";
     }
-    if (op != Check && ok != message.empty()) problems += "wrong result; ";
+    if (op != Check && ok != message.empty())
+        problems += "wrong result; ";
     if (op == Check) {
         // The name is asked for only after a successful read; the error, if
         // any, comes last.
-        const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk
-            || situation == FolderRefusesNewFile || situation == UncopyableAttribute || situation == NoLocks
-            || situation == LocksNotSupported;
+        const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk ||
+                                  situation == FolderRefusesNewFile || situation == UncopyableAttribute ||
+                                  situation == NoLocks || situation == LocksNotSupported;
         QStringList expectedLog;
         if (readSucceeds) {
             expectedLog << QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|")
                         << QStringLiteral("confirm:\"Neu\" übernehmen?");
         }
-        for (const QString& e : expectedErrors) expectedLog << "error:" + e;
-        if (dialogs.log != expectedLog) problems += "log: [" + dialogs.log.join("; ").toStdString() + "] ";
+        for (const QString& e : expectedErrors)
+            expectedLog << "error:" + e;
+        if (dialogs.log != expectedLog)
+            problems += "log: [" + dialogs.log.join("; ").toStdString() + "] ";
     }
     const std::string now = Snapshot(path);
     switch (after) {
     case Kept:
-        if (now != before) problems += "changed: " + now.substr(0, 80) + " ";
+        if (now != before)
+            problems += "changed: " + now.substr(0, 80) + " ";
         break;
     case Absent:
-        if (now != "absent") problems += "left: " + now.substr(0, 80) + " ";
+        if (now != "absent")
+            problems += "left: " + now.substr(0, 80) + " ";
         break;
     case New: {
-        const QByteArray expected = op == Check ? kOldWithNeu : op == Create ? Record("leer", 0).repeated(5) : kNew;
-        if (now != "file:" + expected.toHex().toStdString()) problems += "not the new table: " + now.substr(0, 80) + " ";
+        const QByteArray expected = op == Check    ? kOldWithNeu
+                                    : op == Create ? Record("leer", 0).repeated(5)
+                                                   : kNew;
+        if (now != "file:" + expected.toHex().toStdString())
+            problems += "not the new table: " + now.substr(0, 80) + " ";
         break;
     }
     }
@@ -417,26 +466,31 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         // Written in place: the same file, its attribute untouched.
         char value[16] = {};
         const ssize_t n = ::getxattr(path.c_str(), "security.rondelix", value, sizeof value);
-        if (n != 4 || std::string(value, 4) != "kept") problems += "attribute lost; ";
+        if (n != 4 || std::string(value, 4) != "kept")
+            problems += "attribute lost; ";
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || st.st_ino != beforeStat.st_ino) problems += "file replaced; ";
+        if (::stat(path.c_str(), &st) != 0 || st.st_ino != beforeStat.st_ino)
+            problems += "file replaced; ";
     }
     if (!defaultPath) {
         const std::string left = Leftovers(work);
-        if (!left.empty()) problems += "left beside it: " + left;
+        if (!left.empty())
+            problems += "left beside it: " + left;
     }
     return problems;
 }
 
 // Runs RunCase in a child; its verdict comes back through a pipe. A child
 // that hangs is ended by its alarm.
-std::string InChild(const std::string& base, Situation s, Operation op, const std::string& message, After after,
-                    rlim_t sizeLimit = 600)
+std::string InChild(const std::string& base, Situation s, Operation op, const std::string& message,
+                    After after, rlim_t sizeLimit = 600)
 {
     int fds[2];
-    if (::pipe(fds) != 0) return Errno("pipe");
+    if (::pipe(fds) != 0)
+        return Errno("pipe");
     const pid_t pid = ::fork();
-    if (pid < 0) return Errno("fork");
+    if (pid < 0)
+        return Errno("fork");
     if (pid == 0) {
         ::close(fds[0]);
         ::alarm(30);
@@ -448,7 +502,8 @@ std::string InChild(const std::string& base, Situation s, Operation op, const st
     std::string verdict;
     char buffer[512];
     ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) verdict.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        verdict.append(buffer, static_cast<size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -466,7 +521,8 @@ public:
     std::string InputBox(std::string_view, std::string_view, std::string_view) override
     {
         char c = 'o';
-        if (::write(tell_, &c, 1) != 1 || ::read(wait_, &c, 1) != 1) errors += "no word from the test; ";
+        if (::write(tell_, &c, 1) != 1 || ::read(wait_, &c, 1) != 1)
+            errors += "no word from the test; ";
         return name_;
     }
     bool Confirm(std::string_view) override { return true; }
@@ -491,7 +547,8 @@ Copy StartCopy(const std::string& path, int points, const std::string& name)
     int opened[2];
     int answer[2];
     int verdict[2];
-    if (::pipe(opened) != 0 || ::pipe(answer) != 0 || ::pipe(verdict) != 0) return {};
+    if (::pipe(opened) != 0 || ::pipe(answer) != 0 || ::pipe(verdict) != 0)
+        return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::alarm(30);
@@ -518,14 +575,18 @@ std::string Finish(Copy& copy)
 {
     const char c = 'a';
     std::string verdict;
-    if (::write(copy.answer, &c, 1) != 1) verdict += "copy gone before its answer; ";
+    if (::write(copy.answer, &c, 1) != 1)
+        verdict += "copy gone before its answer; ";
     char buffer[512];
     ssize_t n;
-    while ((n = ::read(copy.verdict, buffer, sizeof buffer)) > 0) verdict.append(buffer, static_cast<size_t>(n));
+    while ((n = ::read(copy.verdict, buffer, sizeof buffer)) > 0)
+        verdict.append(buffer, static_cast<size_t>(n));
     int status = 0;
     ::waitpid(copy.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) verdict += "copy died: status " + std::to_string(status);
-    for (const int fd : {copy.opened, copy.answer, copy.verdict}) ::close(fd);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        verdict += "copy died: status " + std::to_string(status);
+    for (const int fd : {copy.opened, copy.answer, copy.verdict})
+        ::close(fd);
     return verdict;
 }
 
@@ -534,49 +595,61 @@ std::string Finish(Copy& copy)
 std::string TraceWrite(const std::string& path, bool create, std::vector<std::string>& calls)
 {
     const pid_t pid = ::fork();
-    if (pid < 0) return Errno("fork");
+    if (pid < 0)
+        return Errno("fork");
     if (pid == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(2);
         ::raise(SIGSTOP);
         ScriptedDialogs dialogs;
         HighscoreTable table;
-        const bool ok = create ? CreateDefaultHighscores(table, dialogs, path) : WriteHighscores(kNewTable, dialogs, path);
+        const bool ok = create ? CreateDefaultHighscores(table, dialogs, path)
+                               : WriteHighscores(kNewTable, dialogs, path);
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
         return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "SKIP:no tracing of a child here (ptrace)"
-                                                               : "child did not stop";
+                                                             : "child did not stop";
     }
     if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
         return Errno("PTRACE_SETOPTIONS");
     }
     long deliver = 0;
     for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0) return Errno("PTRACE_SYSCALL");
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0)
+            return Errno("PTRACE_SYSCALL");
         deliver = 0;
-        if (::waitpid(pid, &status, 0) != pid) return Errno("waitpid");
-        if (WIFEXITED(status) || WIFSIGNALED(status)) break;
+        if (::waitpid(pid, &status, 0) != pid)
+            return Errno("waitpid");
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             deliver = WSTOPSIG(status);  // a signal of the child's own: pass it on
             continue;
         }
-        __ptrace_syscall_info info {};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) return Errno("PTRACE_GET_SYSCALL_INFO");
-        if (info.op != PTRACE_SYSCALL_INFO_ENTRY) continue;
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
+            return Errno("PTRACE_GET_SYSCALL_INFO");
+        if (info.op != PTRACE_SYSCALL_INFO_ENTRY)
+            continue;
         const auto nr = static_cast<long>(info.entry.nr);
         if (nr == SYS_fsync || nr == SYS_fdatasync) {
-            const std::string fd = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(info.entry.args[0]);
+            const std::string fd =
+                "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(info.entry.args[0]);
             char target[4096] = {};
             const ssize_t n = ::readlink(fd.c_str(), target, sizeof target - 1);
             calls.push_back("sync " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0));
         }
 #ifdef SYS_rename
-        if (nr == SYS_rename) calls.push_back("rename");
+        if (nr == SYS_rename)
+            calls.push_back("rename");
 #endif
-        if (nr == SYS_renameat || nr == SYS_renameat2) calls.push_back("rename");
+        if (nr == SYS_renameat || nr == SYS_renameat2)
+            calls.push_back("rename");
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "write failed: status " + std::to_string(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "write failed: status " + std::to_string(status);
     return {};
 }
 
@@ -591,23 +664,40 @@ private slots:
         QTest::addColumn<int>("err");
         QTest::addColumn<QString>("path");  // relative to a temporary folder
         QTest::addColumn<QString>("message");
-        QTest::newRow("ENOENT, folder there") << ENOENT << "Highscore.rdx" << "Datei nicht gefunden.";
-        QTest::newRow("ENOENT, folder missing") << ENOENT << "gone/Highscore.rdx" << "Ungültiger Dateiname.";
-        QTest::newRow("ENOENT, deeper folder missing") << ENOENT << "gone/too/Highscore.rdx" << "Ungültiger Dateiname.";
-        QTest::newRow("ENOTDIR") << ENOTDIR << "Highscore.rdx" << "Ungültiger Dateiname.";
-        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Highscore.rdx" << "Ungültiger Dateiname.";
-        QTest::newRow("EMFILE") << EMFILE << "Highscore.rdx" << "Zu viele geöffnete Dateien.";
-        QTest::newRow("ENFILE") << ENFILE << "Highscore.rdx" << "Zu viele geöffnete Dateien.";
-        QTest::newRow("EACCES") << EACCES << "Highscore.rdx" << "Dateizugriff verweigert.";
-        QTest::newRow("EPERM") << EPERM << "Highscore.rdx" << "Dateizugriff verweigert.";
-        QTest::newRow("EROFS") << EROFS << "Highscore.rdx" << "Dateizugriff verweigert.";
-        QTest::newRow("EISDIR") << EISDIR << "Highscore.rdx" << "Dateizugriff verweigert.";
-        QTest::newRow("ENOSPC") << ENOSPC << "Highscore.rdx" << "Zu wenig Speicherplatz.";
-        QTest::newRow("EDQUOT") << EDQUOT << "Highscore.rdx" << "Zu wenig Speicherplatz.";
-        QTest::newRow("EFBIG") << EFBIG << "Highscore.rdx" << "Zu wenig Speicherplatz.";
-        QTest::newRow("EIO shows its number") << EIO << "Highscore.rdx" << "E/A-Fehler 5.";
-        QTest::newRow("EINVAL shows its number") << EINVAL << "Highscore.rdx" << "E/A-Fehler 22.";
-        QTest::newRow("ELOOP shows its number") << ELOOP << "Highscore.rdx" << "E/A-Fehler 40.";
+        QTest::newRow("ENOENT, folder there") << ENOENT << "Highscore.rdx"
+                                              << "Datei nicht gefunden.";
+        QTest::newRow("ENOENT, folder missing") << ENOENT << "gone/Highscore.rdx"
+                                                << "Ungültiger Dateiname.";
+        QTest::newRow("ENOENT, deeper folder missing") << ENOENT << "gone/too/Highscore.rdx"
+                                                       << "Ungültiger Dateiname.";
+        QTest::newRow("ENOTDIR") << ENOTDIR << "Highscore.rdx"
+                                 << "Ungültiger Dateiname.";
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Highscore.rdx"
+                                      << "Ungültiger Dateiname.";
+        QTest::newRow("EMFILE") << EMFILE << "Highscore.rdx"
+                                << "Zu viele geöffnete Dateien.";
+        QTest::newRow("ENFILE") << ENFILE << "Highscore.rdx"
+                                << "Zu viele geöffnete Dateien.";
+        QTest::newRow("EACCES") << EACCES << "Highscore.rdx"
+                                << "Dateizugriff verweigert.";
+        QTest::newRow("EPERM") << EPERM << "Highscore.rdx"
+                               << "Dateizugriff verweigert.";
+        QTest::newRow("EROFS") << EROFS << "Highscore.rdx"
+                               << "Dateizugriff verweigert.";
+        QTest::newRow("EISDIR") << EISDIR << "Highscore.rdx"
+                                << "Dateizugriff verweigert.";
+        QTest::newRow("ENOSPC") << ENOSPC << "Highscore.rdx"
+                                << "Zu wenig Speicherplatz.";
+        QTest::newRow("EDQUOT") << EDQUOT << "Highscore.rdx"
+                                << "Zu wenig Speicherplatz.";
+        QTest::newRow("EFBIG") << EFBIG << "Highscore.rdx"
+                               << "Zu wenig Speicherplatz.";
+        QTest::newRow("EIO shows its number") << EIO << "Highscore.rdx"
+                                              << "E/A-Fehler 5.";
+        QTest::newRow("EINVAL shows its number") << EINVAL << "Highscore.rdx"
+                                                 << "E/A-Fehler 22.";
+        QTest::newRow("ELOOP shows its number") << ELOOP << "Highscore.rdx"
+                                                << "E/A-Fehler 40.";
     }
     void errnoMapping()
     {
@@ -668,7 +758,8 @@ private slots:
         row("folder refuses a new file: written in place", FolderRefusesNewFile, Write, QString(), New);
         row("folder refuses a new file: game end in place", FolderRefusesNewFile, Check, QString(), New);
         row("bind-mounted file: written in place", BindMountedFile, Write, QString(), New);
-        row("bind-mounted file in a read-only folder: in place", BindMountedInReadOnlyFolder, Write, QString(), New);
+        row("bind-mounted file in a read-only folder: in place", BindMountedInReadOnlyFolder, Write,
+            QString(), New);
         // The open does not wait for a writer, nor does the read for data.
         row("FIFO: read", Fifo, Read, "E/A-Fehler 11.", Kept);
         row("FIFO: game end", Fifo, Check, "E/A-Fehler 11.", Kept);
@@ -698,10 +789,11 @@ private slots:
         // The unprivileged user must be able to reach the folder.
         QVERIFY(::chmod(dir.path().toLocal8Bit().constData(), 0755) == 0);
         std::string verdict = InChild(dir.path().toStdString(), Situation(situation), Operation(operation),
-                                            message.toStdString(), After(after));
+                                      message.toStdString(), After(after));
         // A folder the case closed to its user must open again for the clean-up.
         ::chmod(dir.filePath("w").toLocal8Bit().constData(), 0755);
-        if (verdict.rfind("SKIP:", 0) == 0) QSKIP(verdict.substr(5).c_str());
+        if (verdict.rfind("SKIP:", 0) == 0)
+            QSKIP(verdict.substr(5).c_str());
         QVERIFY2(verdict.empty(), verdict.c_str());
     }
 
@@ -711,21 +803,22 @@ private slots:
     // meanwhile is not entered and nothing is written.
     void twoCopies_data()
     {
-        QTest::addColumn<int>("firstPoints");   // the copy whose box opens first
+        QTest::addColumn<int>("firstPoints");  // the copy whose box opens first
         QTest::addColumn<int>("secondPoints");
         QTest::addColumn<bool>("firstAnswersFirst");
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<bool>("lastWrites");  // whether the copy that answers last writes
 
-        const QByteArray both = Records({{"Ada", 500}, {"Eins", 450}, {"Bob", 400}, {"Zwei", 350}, {"Cy", 300}});
+        const QByteArray both =
+            Records({{"Ada", 500}, {"Eins", 450}, {"Bob", 400}, {"Zwei", 350}, {"Cy", 300}});
         QTest::newRow("both entered") << 450 << 350 << true << both << true;
         QTest::newRow("both entered, the later box answered first") << 450 << 350 << false << both << true;
         QTest::newRow("equal scores: the later entry above")
-            << 300 << 300 << true << Records({{"Ada", 500}, {"Bob", 400}, {"Zwei", 300}, {"Eins", 300}, {"Cy", 300}})
-            << true;
+            << 300 << 300 << true
+            << Records({{"Ada", 500}, {"Bob", 400}, {"Zwei", 300}, {"Eins", 300}, {"Cy", 300}}) << true;
         QTest::newRow("pushed out meanwhile: nothing written")
-            << 100 << 450 << false << Records({{"Ada", 500}, {"Zwei", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}})
-            << false;
+            << 100 << 450 << false
+            << Records({{"Ada", 500}, {"Zwei", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}}) << false;
     }
     void twoCopies()
     {
@@ -755,8 +848,9 @@ private slots:
         QCOMPARE(ReadAll(dir.filePath("Highscore.rdx")).toHex(' '), expected.toHex(' '));
         struct stat after {};
         QVERIFY(::stat(path.c_str(), &after) == 0);
-        const bool written = after.st_ino != between.st_ino || after.st_mtim.tv_nsec != between.st_mtim.tv_nsec
-            || after.st_mtim.tv_sec != between.st_mtim.tv_sec;
+        const bool written = after.st_ino != between.st_ino ||
+                             after.st_mtim.tv_nsec != between.st_mtim.tv_nsec ||
+                             after.st_mtim.tv_sec != between.st_mtim.tv_sec;
         QCOMPARE(written, lastWrites);
         QCOMPARE(QString::fromStdString(Leftovers(dir.path().toStdString())), QString());
     }
@@ -778,18 +872,22 @@ private slots:
         QVERIFY(::realpath(dir.path().toLocal8Bit().constData(), real) != nullptr);
         const std::string folder = real;
         const std::string path = folder + "/Highscore.rdx";
-        if (!create) QVERIFY(PutFile(path, kOld));
+        if (!create)
+            QVERIFY(PutFile(path, kOld));
         std::vector<std::string> calls;
         const std::string problem = TraceWrite(path, create, calls);
-        if (problem.rfind("SKIP:", 0) == 0) QSKIP(problem.substr(5).c_str());
+        if (problem.rfind("SKIP:", 0) == 0)
+            QSKIP(problem.substr(5).c_str());
         QVERIFY2(problem.empty(), problem.c_str());
         QString seen;
-        for (const std::string& c : calls) seen += QString::fromStdString(c) + "\n";
+        for (const std::string& c : calls)
+            seen += QString::fromStdString(c) + "\n";
         const auto rename = std::find(calls.begin(), calls.end(), "rename");
         QVERIFY2(rename != calls.end(), qPrintable(seen));
         const std::string temp = "sync " + folder + "/.Highscore.rdx.";
-        QVERIFY2(std::any_of(calls.begin(), rename, [&](const std::string& c) { return c.rfind(temp, 0) == 0; }),
-                 qPrintable(seen));
+        QVERIFY2(
+            std::any_of(calls.begin(), rename, [&](const std::string& c) { return c.rfind(temp, 0) == 0; }),
+            qPrintable(seen));
         QVERIFY2(std::find(rename, calls.end(), "sync " + folder) != calls.end(), qPrintable(seen));
         QCOMPARE(ReadAll(QString::fromStdString(path)), create ? Record("leer", 0).repeated(5) : kNew);
     }
@@ -803,7 +901,8 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("operation");
         for (const int limit : {0, 1, 130, 259, 260, 261, 400, 520, 600, 780, 900, 1040, 1299, 1300}) {
-            for (const auto& [op, name] : {std::pair{Write, "write"}, {Create, "default file"}, {Check, "game end"}}) {
+            for (const auto& [op, name] :
+                 {std::pair{Write, "write"}, {Create, "default file"}, {Check, "game end"}}) {
                 QTest::addRow("%d bytes: %s", limit, name) << limit << int(op);
             }
         }
@@ -817,8 +916,9 @@ private slots:
         const After after = fits ? New : op == Create ? Absent : Kept;
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const std::string verdict = InChild(dir.path().toStdString(), FileSizeLimit, op,
-                                            fits ? std::string() : "Zu wenig Speicherplatz.", after, rlim_t(limit));
+        const std::string verdict =
+            InChild(dir.path().toStdString(), FileSizeLimit, op,
+                    fits ? std::string() : "Zu wenig Speicherplatz.", after, rlim_t(limit));
         QVERIFY2(verdict.empty(), verdict.c_str());
     }
 };

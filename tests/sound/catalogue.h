@@ -15,8 +15,8 @@ struct CatalogueEntry {
     const char* cue;       // the game's name for it
     const char* resource;  // ":/AUSWAHL.wav"
     int samples;
-    double peak;           // per cent of full scale
-    std::vector<double> rms; // per 100 ms, per cent of full scale
+    double peak;              // per cent of full scale
+    std::vector<double> rms;  // per 100 ms, per cent of full scale
 };
 
 inline const std::vector<CatalogueEntry>& catalogue()
@@ -33,6 +33,6 @@ inline const std::vector<CatalogueEntry>& catalogue()
 }
 
 constexpr int kRate = 22050;
-constexpr int kSlice = 2205; // 100 ms
+constexpr int kSlice = 2205;  // 100 ms
 
-} // namespace cuetest
+}  // namespace cuetest

@@ -17,9 +17,9 @@
 
 namespace cuetest {
 
-constexpr int kBlock = 220;                    // 10 ms
-constexpr double kOnset = 0.02;                // louder than this is sound
-constexpr double kSampleTolerance = 1.5 / 256; // under one 8-bit step
+constexpr int kBlock = 220;                     // 10 ms
+constexpr double kOnset = 0.02;                 // louder than this is sound
+constexpr double kSampleTolerance = 1.5 / 256;  // under one 8-bit step
 // A monitor misses what a sink renders in the moment it rewinds to take a
 // new stream in at once: up to one sink latency of the new stream's start
 // never reaches the recording (the sink itself plays it). This much of a
@@ -43,7 +43,7 @@ inline qsizetype firstLoud(const std::vector<double>& s)
 }
 
 struct Match {
-    qsizetype lag = -1;      // the cue's sample i is the recording's lag + i
+    qsizetype lag = -1;  // the cue's sample i is the recording's lag + i
     double correlation = 0;
 };
 
@@ -85,14 +85,14 @@ inline Match locate(const std::vector<double>& r, const std::vector<double>& x, 
 // (around the sink's rewind) with a few samples of the stream missing.
 // Such gaps are followed and counted; anything else ends what was heard.
 struct Segment {
-    qsizetype from, to; // samples of x
-    qsizetype lag;      // x[i] is r[lag + i]
+    qsizetype from, to;  // samples of x
+    qsizetype lag;       // x[i] is r[lag + i]
 };
 
 struct Heard {
     std::vector<Segment> segments;
-    qsizetype inserted = 0; // zeros the sink put in
-    qsizetype lost = 0;     // samples of x skipped inside gaps
+    qsizetype inserted = 0;  // zeros the sink put in
+    qsizetype lost = 0;      // samples of x skipped inside gaps
     qsizetype begin() const { return segments.empty() ? -1 : segments.front().from; }
     qsizetype end() const { return segments.empty() ? -1 : segments.back().to; }
     qsizetype lastLag() const { return segments.empty() ? 0 : segments.back().lag; }
@@ -158,8 +158,13 @@ inline Heard heard(const std::vector<double>& r, const std::vector<double>& x, q
 inline QString describe(const QString& cue, const Heard& h, std::size_t total)
 {
     return QString("%1: samples %2..%3 of %4 heard, %5 ms of silence put in, %6 samples skipped in %7 gaps")
-        .arg(cue).arg(h.begin()).arg(h.end()).arg(total)
-        .arg(h.inserted * 1000 / kRate).arg(h.lost).arg(h.segments.size() - 1);
+        .arg(cue)
+        .arg(h.begin())
+        .arg(h.end())
+        .arg(total)
+        .arg(h.inserted * 1000 / kRate)
+        .arg(h.lost)
+        .arg(h.segments.size() - 1);
 }
 
-} // namespace cuetest
+}  // namespace cuetest

@@ -63,4 +63,4 @@ inline Usage idleUsage(int ms)
     return {after.cpuSeconds - before.cpuSeconds, after.wakeups - before.wakeups};
 }
 
-} // namespace cuetest
+}  // namespace cuetest

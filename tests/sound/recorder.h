@@ -30,8 +30,8 @@ public:
             data_ += proc_.readAllStandardOutput();
             arrivals_.push_back({nowNs(), sampleCount()});
         });
-        proc_.start("parec", {"-d", source, "--raw", "--format=s16le", "--rate=22050",
-                              "--channels=1", "--latency-msec=10"});
+        proc_.start("parec", {"-d", source, "--raw", "--format=s16le", "--rate=22050", "--channels=1",
+                              "--latency-msec=10"});
     }
     ~Recorder() { stop(); }
 
@@ -54,7 +54,8 @@ public:
     static qint64 nowNs()
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch()).count();
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
 
     // When sample i was made by the sink, on nowNs()'s clock. Each delivery
@@ -108,11 +109,11 @@ public:
 private:
     struct Arrival {
         qint64 ns;
-        qsizetype samples; // in the recording once it had arrived
+        qsizetype samples;  // in the recording once it had arrived
     };
     QProcess proc_;
     QByteArray data_;
     std::vector<Arrival> arrivals_;
 };
 
-} // namespace cuetest
+}  // namespace cuetest

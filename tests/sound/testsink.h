@@ -38,8 +38,8 @@ inline int ourStreams()
     QByteArray out;
     if (!runCommand("pactl", {"list", "sink-inputs"}, &out))
         return -1;
-    const QByteArray pid = "application.process.id = \"" +
-                           QByteArray::number(QCoreApplication::applicationPid()) + "\"";
+    const QByteArray pid =
+        "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + "\"";
     int n = 0;
     for (const QByteArray& block : out.split('#'))
         n += block.contains(pid);
@@ -66,16 +66,19 @@ public:
     QString open()
     {
         name_ = QString("rondelix_cues_%1").arg(QCoreApplication::applicationPid());
-        if (!runCommand("pactl", {"load-module", "module-null-sink", "sink_name=" + name_,
-                                  "rate=22050", "channels=1"}, &module_))
+        if (!runCommand("pactl",
+                        {"load-module", "module-null-sink", "sink_name=" + name_, "rate=22050", "channels=1"},
+                        &module_))
             return "cannot add a null sink to the test sound server";
         module_ = module_.trimmed();
-        if (!waitFor([&] {
-                for (const QAudioDevice& d : QMediaDevices::audioOutputs())
-                    if (d.id() == name_.toUtf8())
-                        device_ = d;
-                return !device_.isNull();
-            }, 5000))
+        if (!waitFor(
+                [&] {
+                    for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+                        if (d.id() == name_.toUtf8())
+                            device_ = d;
+                    return !device_.isNull();
+                },
+                5000))
             return "the new sink did not show among the audio outputs";
         keepAlive_.start("pacat", {"--playback", "-d", name_, "--raw", "--format=s16le", "--rate=22050",
                                    "--channels=1", "--latency-msec=20", "/dev/zero"});
@@ -106,4 +109,4 @@ private:
     QProcess keepAlive_;
 };
 
-} // namespace cuetest
+}  // namespace cuetest

@@ -20,9 +20,9 @@ using namespace cuetest;
 namespace {
 
 struct Loudness {
-    double mean = 0;  // sample units
-    double peak = 0;  // per cent, about the mean
-    double peakAt = 0; // seconds
+    double mean = 0;    // sample units
+    double peak = 0;    // per cent, about the mean
+    double peakAt = 0;  // seconds
     std::vector<double> rms;
 };
 
@@ -71,7 +71,7 @@ double magnitudeAt(const std::vector<double>& s, double f)
     return std::hypot(re, im);
 }
 
-} // namespace
+}  // namespace
 
 class CueCatalogue : public QObject {
     Q_OBJECT
@@ -119,13 +119,13 @@ void CueCatalogue::layout()
 
     const Chunk& fmt = w.chunks[0];
     QCOMPARE(fmt.size, 18u);
-    QCOMPARE(w.u16(fmt.offset + 0), quint16(1));      // PCM
-    QCOMPARE(w.u16(fmt.offset + 2), quint16(1));      // mono
-    QCOMPARE(w.u32(fmt.offset + 4), 22050u);          // samples per second
-    QCOMPARE(w.u32(fmt.offset + 8), 22050u);          // bytes per second
-    QCOMPARE(w.u16(fmt.offset + 12), quint16(1));     // block alignment
-    QCOMPARE(w.u16(fmt.offset + 14), quint16(8));     // bits per sample
-    QCOMPARE(w.u16(fmt.offset + 16), quint16(0));     // extension size
+    QCOMPARE(w.u16(fmt.offset + 0), quint16(1));   // PCM
+    QCOMPARE(w.u16(fmt.offset + 2), quint16(1));   // mono
+    QCOMPARE(w.u32(fmt.offset + 4), 22050u);       // samples per second
+    QCOMPARE(w.u32(fmt.offset + 8), 22050u);       // bytes per second
+    QCOMPARE(w.u16(fmt.offset + 12), quint16(1));  // block alignment
+    QCOMPARE(w.u16(fmt.offset + 14), quint16(8));  // bits per sample
+    QCOMPARE(w.u16(fmt.offset + 16), quint16(0));  // extension size
 
     const Chunk& fact = w.chunks[1];
     QCOMPARE(fact.size, 4u);
@@ -176,8 +176,8 @@ void CueCatalogue::course_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<double>("peakFrom");
     QTest::addColumn<double>("peakTo");
-    QTest::addColumn<double>("quietUntil"); // seconds of near silence at the start
-    QTest::addColumn<double>("quietAfter"); // near silence from here to the end (0: none)
+    QTest::addColumn<double>("quietUntil");  // seconds of near silence at the start
+    QTest::addColumn<double>("quietAfter");  // near silence from here to the end (0: none)
     QTest::newRow("Auswahl: sharp attack") << ":/AUSWAHL.wav" << 0.0 << 0.05 << 0.0 << 0.0;
     QTest::newRow("Fehler: quiet, then buzz") << ":/FEHLER.wav" << 0.05 << 0.50 << 0.05 << 0.0;
     QTest::newRow("Setzen: peak at the knock") << ":/SETZEN.wav" << 0.15 << 0.25 << 0.0 << 0.40;
@@ -197,8 +197,7 @@ void CueCatalogue::course()
     const Chunk* data = w.find("data");
     QVERIFY(data);
     const Loudness l = loudnessOf(w.bytes, data->offset, int(data->size));
-    QVERIFY2(l.peakAt >= peakFrom && l.peakAt <= peakTo,
-             qPrintable(QString("peak at %1 s").arg(l.peakAt)));
+    QVERIFY2(l.peakAt >= peakFrom && l.peakAt <= peakTo, qPrintable(QString("peak at %1 s").arg(l.peakAt)));
 
     const auto rmsBetween = [&](double from, double to) {
         const int a = int(from * kRate), b = std::min(int(data->size), int(to * kRate));
@@ -226,7 +225,7 @@ void CueCatalogue::fehlerSpectrum()
     const WaveLayout w = readWave(":/FEHLER.wav");
     std::vector<double> s = w.samples();
     QCOMPARE(int(s.size()), 11031);
-    s.erase(s.begin(), s.begin() + kRate / 10); // the steady tone after its onset
+    s.erase(s.begin(), s.begin() + kRate / 10);  // the steady tone after its onset
     double mean = 0;
     for (double v : s)
         mean += v;
@@ -252,9 +251,10 @@ void CueCatalogue::fehlerSpectrum()
              qPrintable(QString("strongest component at %1 Hz").arg(freqOf(fundamental))));
     // Nothing of weight below the fundamental.
     const std::size_t below = strongestIn(lo, 200);
-    QVERIFY2(mag[below] < 0.05 * mag[fundamental],
-             qPrintable(QString("%1 Hz at %2 of the fundamental")
-                            .arg(freqOf(below)).arg(mag[below] / mag[fundamental])));
+    QVERIFY2(
+        mag[below] < 0.05 * mag[fundamental],
+        qPrintable(
+            QString("%1 Hz at %2 of the fundamental").arg(freqOf(below)).arg(mag[below] / mag[fundamental])));
 
     double energy = 0, inHarmonics = 0;
     for (std::size_t i = 0; i < mag.size(); ++i)
@@ -263,9 +263,10 @@ void CueCatalogue::fehlerSpectrum()
         const std::size_t h = strongestIn(nominal - 20, nominal + 20);
         QVERIFY2(std::fabs(freqOf(h) - nominal) <= 8,
                  qPrintable(QString("harmonic near %1 Hz found at %2 Hz").arg(nominal).arg(freqOf(h))));
-        QVERIFY2(mag[h] >= 0.1 * mag[fundamental],
-                 qPrintable(QString("harmonic near %1 Hz too weak: %2")
-                                .arg(nominal).arg(mag[h] / mag[fundamental])));
+        QVERIFY2(
+            mag[h] >= 0.1 * mag[fundamental],
+            qPrintable(
+                QString("harmonic near %1 Hz too weak: %2").arg(nominal).arg(mag[h] / mag[fundamental])));
         for (std::size_t i = 0; i < mag.size(); ++i)
             if (std::fabs(freqOf(i) - freqOf(h)) <= 10)
                 inHarmonics += mag[i] * mag[i];
@@ -278,18 +279,30 @@ void CueCatalogue::lookup_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("resource");
-    QTest::newRow("Auswahl") << "Auswahl" << ":/AUSWAHL.wav";
-    QTest::newRow("lower case") << "fehler" << ":/FEHLER.wav";
-    QTest::newRow("upper case") << "SETZEN" << ":/SETZEN.wav";
-    QTest::newRow("mixed case") << "sIeG" << ":/SIEG.wav";
-    QTest::newRow("Runde") << "Runde" << ":/RUNDE.wav";
-    QTest::newRow("Spiel") << "spieL" << ":/SPIEL.wav";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("prefix") << "Sie" << "";
-    QTest::newRow("longer") << "Sieger" << "";
-    QTest::newRow("trailing blank") << "Runde " << "";
-    QTest::newRow("file name") << "SIEG.wav" << "";
-    QTest::newRow("umlaut folding") << "Auswähl" << "";
+    QTest::newRow("Auswahl") << "Auswahl"
+                             << ":/AUSWAHL.wav";
+    QTest::newRow("lower case") << "fehler"
+                                << ":/FEHLER.wav";
+    QTest::newRow("upper case") << "SETZEN"
+                                << ":/SETZEN.wav";
+    QTest::newRow("mixed case") << "sIeG"
+                                << ":/SIEG.wav";
+    QTest::newRow("Runde") << "Runde"
+                           << ":/RUNDE.wav";
+    QTest::newRow("Spiel") << "spieL"
+                           << ":/SPIEL.wav";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("prefix") << "Sie"
+                            << "";
+    QTest::newRow("longer") << "Sieger"
+                            << "";
+    QTest::newRow("trailing blank") << "Runde "
+                                    << "";
+    QTest::newRow("file name") << "SIEG.wav"
+                               << "";
+    QTest::newRow("umlaut folding") << "Auswähl"
+                                    << "";
 }
 
 void CueCatalogue::lookup()

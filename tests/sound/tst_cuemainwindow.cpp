@@ -61,7 +61,7 @@ void clickField(QWidget* window, const QString& name)
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
 }
 
-} // namespace
+}  // namespace
 
 class CueMainWindow : public QObject {
     Q_OBJECT
@@ -83,10 +83,7 @@ void CueMainWindow::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void CueMainWindow::cleanupTestCase()
-{
-    sink_.close();
-}
+void CueMainWindow::cleanupTestCase() { sink_.close(); }
 
 void CueMainWindow::clickSoundsItsCue_data()
 {
@@ -94,19 +91,26 @@ void CueMainWindow::clickSoundsItsCue_data()
     QTest::addColumn<bool>("soundOn");
     QTest::addColumn<QStringList>("before");  // fields clicked first, their cues let end
     QTest::addColumn<QString>("click");
-    QTest::addColumn<QString>("cue");         // empty: nothing is heard
+    QTest::addColumn<QString>("cue");  // empty: nothing is heard
 
     const QList<int> turned{INNER_IN_ORDER, OUTER_TURNED};
     const QList<int> oneLeft{INNER_IN_ORDER, OUTER_ONE_MOVE_LEFT};
-    QTest::newRow("pick-up") << turned << true << QStringList{} << "f11" << "Auswahl";
-    QTest::newRow("put back") << turned << true << QStringList{"f11"} << "f11" << "Auswahl";
-    QTest::newRow("not the target") << turned << true << QStringList{} << "f12" << "Fehler";
-    QTest::newRow("not a neighbour") << turned << true << QStringList{"f11"} << "f13" << "Fehler";
-    QTest::newRow("other ring") << turned << true << QStringList{"f11"} << "f21" << "Fehler";
-    QTest::newRow("move") << turned << true << QStringList{"f11"} << "f12" << "Setzen";
+    QTest::newRow("pick-up") << turned << true << QStringList{} << "f11"
+                             << "Auswahl";
+    QTest::newRow("put back") << turned << true << QStringList{"f11"} << "f11"
+                              << "Auswahl";
+    QTest::newRow("not the target") << turned << true << QStringList{} << "f12"
+                                    << "Fehler";
+    QTest::newRow("not a neighbour") << turned << true << QStringList{"f11"} << "f13"
+                                     << "Fehler";
+    QTest::newRow("other ring") << turned << true << QStringList{"f11"} << "f21"
+                                << "Fehler";
+    QTest::newRow("move") << turned << true << QStringList{"f11"} << "f12"
+                          << "Setzen";
     QTest::newRow("winning move: Sieg, not Setzen") << oneLeft << true << QStringList{"f11"} << "f12"
                                                     << "Sieg";
-    QTest::newRow("sound off") << turned << false << QStringList{} << "f11" << "";
+    QTest::newRow("sound off") << turned << false << QStringList{} << "f11"
+                               << "";
 }
 
 void CueMainWindow::clickSoundsItsCue()
@@ -125,7 +129,7 @@ void CueMainWindow::clickSoundsItsCue()
 
     Deals deals(deal);
     auto form = std::make_unique<rondelix::TForm1>(&deals);
-    form->engine().state().showinfo = false; // no greeting box to answer
+    form->engine().state().showinfo = false;  // no greeting box to answer
     rondelix::CuePlayer* player = form->cuePlayer();
     QVERIFY(player);
     player->setOutput(sink_.device());
@@ -155,13 +159,14 @@ void CueMainWindow::clickSoundsItsCue()
 
     if (cue.isEmpty()) {
         const qsizetype sound = rec.firstSound(kOnset, from);
-        QVERIFY2(sound < 0, qPrintable(QString("sound at %1 ms after the click")
-                                           .arg((sound - from) * 1000 / kRate)));
+        QVERIFY2(sound < 0,
+                 qPrintable(QString("sound at %1 ms after the click").arg((sound - from) * 1000 / kRate)));
         return;
     }
     const std::vector<double> x = cueSamples(cue);
     const Match m = locate(r, x, from - kRate / 10, qsizetype(r.size()));
-    QVERIFY2(m.correlation > 0.99, qPrintable(QString("%1 not heard (best match %2)").arg(cue).arg(m.correlation)));
+    QVERIFY2(m.correlation > 0.99,
+             qPrintable(QString("%1 not heard (best match %2)").arg(cue).arg(m.correlation)));
     const Heard h = heard(r, x, m.lag);
     const QString report = describe(cue, h, x.size());
     qInfo("%s", qPrintable(report));
@@ -170,8 +175,10 @@ void CueMainWindow::clickSoundsItsCue()
     QVERIFY2(h.end() == qsizetype(x.size()), qPrintable(report));
     // Nothing but this cue: quiet from the click until it begins.
     const qsizetype other = rec.firstSound(kOnset, from);
-    QVERIFY2(other >= m.lag + h.begin() - kBlock,
-             qPrintable(QString("other sound %1 ms before %2").arg((m.lag + h.begin() - other) * 1000 / kRate).arg(cue)));
+    QVERIFY2(
+        other >= m.lag + h.begin() - kBlock,
+        qPrintable(
+            QString("other sound %1 ms before %2").arg((m.lag + h.begin() - other) * 1000 / kRate).arg(cue)));
 }
 
 QTEST_MAIN(CueMainWindow)

@@ -48,7 +48,8 @@ void CueNoDevice::playsNothingShowsNothingCostsNothing()
             QElapsedTimer t;
             t.start();
             player.play(e.cue);
-            QVERIFY2(t.elapsed() < 200, qPrintable(QString("play(%1) took %2 ms").arg(e.cue).arg(t.elapsed())));
+            QVERIFY2(t.elapsed() < 200,
+                     qPrintable(QString("play(%1) took %2 ms").arg(e.cue).arg(t.elapsed())));
             QVERIFY(!player.isPlaying());
         }
     QCOMPARE(alerts, 0);  // the cues exist; there is just nothing to play them on

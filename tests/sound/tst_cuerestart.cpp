@@ -54,13 +54,12 @@ public:
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.start("pulseaudio",
-                      {"--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
-                       "--disable-shm=yes", "--log-level=error", "--log-target=stderr",
-                       // As in the test environment: a busy machine must not get it killed.
-                       "--realtime=no", "--high-priority=no", "--no-cpu-limit",
-                       "-L", "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1",
-                       "-L", "module-null-sink sink_name=" + kSink + " rate=22050 channels=1"});
+        server_.start("pulseaudio", {"--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
+                                     "--disable-shm=yes", "--log-level=error", "--log-target=stderr",
+                                     // As in the test environment: a busy machine must not get it killed.
+                                     "--realtime=no", "--high-priority=no", "--no-cpu-limit", "-L",
+                                     "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1",
+                                     "-L", "module-null-sink sink_name=" + kSink + " rate=22050 channels=1"});
         if (!server_.waitForStarted(5000))
             return "pulseaudio did not start: " + server_.errorString();
         if (!waitFor([] { return runCommand("pactl", {"info"}); }, 10000))
@@ -96,9 +95,7 @@ public:
     LoopWatch()
     {
         clock_.start();
-        QObject::connect(&tick_, &QTimer::timeout, [this] {
-            worst_ = std::max(worst_, clock_.restart());
-        });
+        QObject::connect(&tick_, &QTimer::timeout, [this] { worst_ = std::max(worst_, clock_.restart()); });
         tick_.start(10);
     }
     qint64 worstMs() const { return std::max(worst_, clock_.elapsed()); }
@@ -135,7 +132,7 @@ QString heardWhole(const QString& cue, Recorder& rec, qsizetype from)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 class CueRestart : public QObject {
     Q_OBJECT
@@ -192,15 +189,20 @@ void CueRestart::serverGoneAndBack()
         QVERIFY(player.isPlaying());
         if (midCue) {
             // Well into the cue, with most of it still to come.
-            QVERIFY2(waitFor([&] {
-                         const qsizetype onset = rec.firstSound(kOnset, from);
-                         return onset >= 0 && rec.sampleCount() - onset > kRate / 5;
-                     }, 5000),
+            QVERIFY2(waitFor(
+                         [&] {
+                             const qsizetype onset = rec.firstSound(kOnset, from);
+                             return onset >= 0 && rec.sampleCount() - onset > kRate / 5;
+                         },
+                         5000),
                      "the cue was never heard");
         } else {
             QVERIFY2(waitFor([&] { return finished.size() == 1; }, 5000), "the cue did not end");
         }
-        watch.aside([&] { server.kill(signal); return 0; });
+        watch.aside([&] {
+            server.kill(signal);
+            return 0;
+        });
     }
     // The cue sounding ends with its server.
     QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 3000), "the cue outlived its server");
@@ -211,7 +213,8 @@ void CueRestart::serverGoneAndBack()
         QElapsedTimer call;
         call.start();
         player.play(cue);
-        QVERIFY2(call.elapsed() < 200, qPrintable(QString("play(%1) took %2 ms").arg(cue).arg(call.elapsed())));
+        QVERIFY2(call.elapsed() < 200,
+                 qPrintable(QString("play(%1) took %2 ms").arg(cue).arg(call.elapsed())));
         QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 3000), "a cue without a server kept playing");
     }
 
@@ -252,13 +255,17 @@ void CueRestart::serverStopsAnswering()
         const qsizetype from = rec.sampleCount();
         player->play("Runde");
         QVERIFY2(waitFor([&] { return rec.firstSound(kOnset, from) >= 0; }, 5000), "the cue was never heard");
-        watch.aside([&] { server.kill(SIGSTOP); return 0; });
+        watch.aside([&] {
+            server.kill(SIGSTOP);
+            return 0;
+        });
     }
     for (const char* cue : {"Sieg", "Auswahl", "Spiel"}) {
         QElapsedTimer call;
         call.start();
         player->play(cue);
-        QVERIFY2(call.elapsed() < 200, qPrintable(QString("play(%1) took %2 ms").arg(cue).arg(call.elapsed())));
+        QVERIFY2(call.elapsed() < 200,
+                 qPrintable(QString("play(%1) took %2 ms").arg(cue).arg(call.elapsed())));
         idle(300);
     }
     QElapsedTimer gone;
@@ -270,7 +277,8 @@ void CueRestart::serverStopsAnswering()
              qPrintable(QString("the event loop stood still for %1 ms").arg(watch.worstMs())));
 
     server.kill(SIGCONT);
-    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 8000), "the cue did not end after the server went on");
+    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 8000),
+             "the cue did not end after the server went on");
     Recorder rec(kSink + ".monitor");
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
     const qsizetype from = rec.sampleCount();

@@ -50,25 +50,23 @@ void CueServer::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void CueServer::cleanupTestCase()
-{
-    sink_.close();
-}
+void CueServer::cleanupTestCase() { sink_.close(); }
 
-void CueServer::init()
-{
-    QCOMPARE(ourStreams(), 0);
-}
+void CueServer::init() { QCOMPARE(ourStreams(), 0); }
 
 void CueServer::secondCueCutsFirst_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::addColumn<int>("afterMs"); // how long the first has sounded when the second is asked for
-    QTest::newRow("lost round, then a win") << "Runde" << "Sieg" << 300;
-    QTest::newRow("game over, then a pick-up") << "Spiel" << "Auswahl" << 250;
-    QTest::newRow("move, then a lost round") << "Setzen" << "runde" << 150;
-    QTest::newRow("two refused clicks") << "Fehler" << "FEHLER" << 200;
+    QTest::addColumn<int>("afterMs");  // how long the first has sounded when the second is asked for
+    QTest::newRow("lost round, then a win") << "Runde"
+                                            << "Sieg" << 300;
+    QTest::newRow("game over, then a pick-up") << "Spiel"
+                                               << "Auswahl" << 250;
+    QTest::newRow("move, then a lost round") << "Setzen"
+                                             << "runde" << 150;
+    QTest::newRow("two refused clicks") << "Fehler"
+                                        << "FEHLER" << 200;
 }
 
 void CueServer::secondCueCutsFirst()
@@ -95,10 +93,12 @@ void CueServer::secondCueCutsFirst()
     // The first cue has to be heard before it is cut: wait until the
     // recording holds afterMs of it.
     qsizetype onset = -1;
-    QVERIFY2(waitFor([&] {
-                 onset = rec.firstSound(kOnset, before);
-                 return onset >= 0 && rec.sampleCount() - onset >= afterMs * kRate / 1000;
-             }, 8000),
+    QVERIFY2(waitFor(
+                 [&] {
+                     onset = rec.firstSound(kOnset, before);
+                     return onset >= 0 && rec.sampleCount() - onset >= afterMs * kRate / 1000;
+                 },
+                 8000),
              "the first cue never reached the sound server");
     QVERIFY2(player.isPlaying(), "the first cue ended before it was cut");
     const qsizetype recordedAtCut = rec.sampleCount();
@@ -108,7 +108,7 @@ void CueServer::secondCueCutsFirst()
     player.play(second);
     const qint64 callMs = call.elapsed();
     QVERIFY2(callMs < 300, qPrintable(QString("play() took %1 ms").arg(callMs)));
-    QCOMPARE(ourStreams(), 1); // the first cue's stream is gone, the second's is there
+    QCOMPARE(ourStreams(), 1);  // the first cue's stream is gone, the second's is there
 
     // The cue ends (and its stream closes) soon after its last sample.
     const int durationB = int(b.size()) * 1000 / kRate;
@@ -142,20 +142,20 @@ void CueServer::secondCueCutsFirst()
     QVERIFY2(ha.end() <= heardAtCut + kRate * 30 / 100, qPrintable(aReport));
     QVERIFY2(ha.end() < qsizetype(a.size()) - kRate / 10, qPrintable(aReport));
 
-    const qsizetype cut = ha.lastLag() + ha.end(); // in the recording
+    const qsizetype cut = ha.lastLag() + ha.end();  // in the recording
     const Match mb = locate(r, b, cut - kStartSlack - kBlock, qsizetype(r.size()));
     QVERIFY2(mb.correlation > 0.99,
              qPrintable(QString("second cue not found (correlation %1)").arg(mb.correlation)));
     const Heard hb = heard(r, b, mb.lag);
     const qsizetype bOnset = std::max<qsizetype>(0, firstLoud(b));
     const qsizetype gapMs = (mb.lag + bOnset - cut) * 1000 / kRate;
-    const QString bReport = describe(second, hb, b.size()) +
-                            QString(", its sound %1 ms after the cut").arg(gapMs);
+    const QString bReport =
+        describe(second, hb, b.size()) + QString(", its sound %1 ms after the cut").arg(gapMs);
     qInfo("%s", qPrintable(bReport));
     QVERIFY2(hb.begin() >= 0 && hb.begin() <= bOnset + kStartSlack, qPrintable(bReport));
-    QVERIFY2(hb.end() == qsizetype(b.size()), qPrintable(bReport)); // to its last sample
+    QVERIFY2(hb.end() == qsizetype(b.size()), qPrintable(bReport));  // to its last sample
     QVERIFY2(hb.inserted <= kRate * 3 / 10, qPrintable(bReport));
-    QVERIFY2(gapMs <= 250, qPrintable(bReport)); // and at once
+    QVERIFY2(gapMs <= 250, qPrintable(bReport));  // and at once
 
     // Nothing else reached the sink: the recording is the first cue's
     // beginning, the whole second cue, and silence, but for where the sink
@@ -184,7 +184,10 @@ void CueServer::secondCueCutsFirst()
     }
     QVERIFY2(worst <= 2 * kSampleTolerance,
              qPrintable(QString("stray sound %1 at recording sample %2 (cut at %3, second cue from %4)")
-                            .arg(worst).arg(worstAt).arg(cut).arg(bStart)));
+                            .arg(worst)
+                            .arg(worstAt)
+                            .arg(cut)
+                            .arg(bStart)));
 }
 
 // A cue on its own plays to its last sample; afterwards no stream stays

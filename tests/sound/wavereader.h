@@ -18,15 +18,15 @@ namespace cuetest {
 struct Chunk {
     QByteArray id;
     quint32 size = 0;
-    qsizetype offset = 0; // of the chunk's body in the file
+    qsizetype offset = 0;  // of the chunk's body in the file
 };
 
 struct WaveLayout {
     QByteArray bytes;
     QByteArray riffId, waveId;
     quint32 riffSize = 0;
-    std::vector<Chunk> chunks; // in file order
-    QString error;             // set when the chunk walk ran off the file
+    std::vector<Chunk> chunks;  // in file order
+    QString error;              // set when the chunk walk ran off the file
 
     quint16 u16(qsizetype at) const { return qFromLittleEndian<quint16>(bytes.constData() + at); }
     quint32 u32(qsizetype at) const { return qFromLittleEndian<quint32>(bytes.constData() + at); }
@@ -88,4 +88,4 @@ inline WaveLayout readWave(const QString& path)
     return w;
 }
 
-} // namespace cuetest
+}  // namespace cuetest

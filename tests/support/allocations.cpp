@@ -26,7 +26,8 @@ void Count()
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer's allocator interface (its header does not come with
 // every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
                                                          void (*free_hook)(const volatile void*));
 
 namespace {

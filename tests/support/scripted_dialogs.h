@@ -27,7 +27,8 @@ public:
     ScriptedDialogs() = default;
     ScriptedDialogs(QStringList names, std::vector<bool> answers)
     {
-        for (const QString& n : names) names_.push_back(n.toStdString());
+        for (const QString& n : names)
+            names_.push_back(n.toStdString());
         answers_.assign(answers.begin(), answers.end());
     }
 
@@ -67,7 +68,8 @@ public:
     {
         QStringList out;
         for (const QString& l : log) {
-            if (l.startsWith(QLatin1String("error:"))) out << l.mid(6);
+            if (l.startsWith(QLatin1String("error:")))
+                out << l.mid(6);
         }
         return out;
     }
@@ -87,7 +89,10 @@ public:
     std::function<void()> onError;
 
 private:
-    static QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+    static QString Q(std::string_view s)
+    {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
     std::deque<std::string> names_;
     std::deque<bool> answers_;
 };

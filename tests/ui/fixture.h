@@ -27,20 +27,11 @@ inline rondelix::TImage* Image(QWidget* window, const QString& name)
     return window->findChild<rondelix::TImage*>(name);
 }
 
-inline QLabel* Label(QWidget* window, const QString& name)
-{
-    return window->findChild<QLabel*>(name);
-}
+inline QLabel* Label(QWidget* window, const QString& name) { return window->findChild<QLabel*>(name); }
 
-inline QAction* Item(QWidget* window, const QString& name)
-{
-    return window->findChild<QAction*>(name);
-}
+inline QAction* Item(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
 
-inline QString FieldName(int ring, int position)
-{
-    return QStringLiteral("f%1%2").arg(ring).arg(position);
-}
+inline QString FieldName(int ring, int position) { return QStringLiteral("f%1%2").arg(ring).arg(position); }
 
 // Clicks a field with the mouse, as the player does.
 inline void ClickField(QWidget* window, int ring, int position)

@@ -22,18 +22,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include <deque>
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 namespace rdxtest {
 
 struct SeenBox {
-    QString className;   // e.g. "rondelix::TForm2"
+    QString className;  // e.g. "rondelix::TForm2"
     QString objectName;
     QString title;
-    QString text;        // a message box's text, an input box's prompt
-    QStringList buttons; // button texts in their order on screen
+    QString text;         // a message box's text, an input box's prompt
+    QStringList buttons;  // button texts in their order on screen
     QString defaultButton;
     QString icon;        // "Warning", "Critical", "Information", "Question" or ""
     QRect geometry;      // frame geometry when it was answered

@@ -163,10 +163,11 @@ void TestApplication::everyWindowShowsTheIcon_data()
         });
     };
     QTest::newRow("confirmation") << boxed([] {
-        rondelix::ShowMessageBox(nullptr, rondelix::BoxKind::Confirmation, QStringLiteral("Programm beenden?"),
-                                 rondelix::BoxButtons::YesNo);
+        rondelix::ShowMessageBox(nullptr, rondelix::BoxKind::Confirmation,
+                                 QStringLiteral("Programm beenden?"), rondelix::BoxButtons::YesNo);
     });
-    QTest::newRow("error box") << boxed([] { rondelix::ShowErrorBox(nullptr, QStringLiteral("Datei fehlt.")); });
+    QTest::newRow("error box") << boxed(
+        [] { rondelix::ShowErrorBox(nullptr, QStringLiteral("Datei fehlt.")); });
     QTest::newRow("input box") << boxed([] {
         rondelix::ShowInputBox(nullptr, QStringLiteral("Highscore"), QStringLiteral("Name:"), QString());
     });

@@ -13,9 +13,9 @@
 #include <QScreen>
 #include <QtTest>
 
+using rdxtest::ModalAnswerer;
 using rondelix::BoxButtons;
 using rondelix::BoxKind;
-using rdxtest::ModalAnswerer;
 
 Q_DECLARE_METATYPE(rondelix::BoxKind)
 Q_DECLARE_METATYPE(rondelix::BoxButtons)
@@ -33,19 +33,12 @@ void Queue(ModalAnswerer& m, Answer a)
     case Answer::Escape: m.escape(); break;
     case Answer::Enter: m.enter(); break;
     case Answer::Close: m.closeBox(); break;
-    case Answer::AltJ:
-        m.then([](QWidget* w) { QTest::keyClick(w, Qt::Key_J, Qt::AltModifier); });
-        break;
-    case Answer::KeyN:
-        m.then([](QWidget* w) { QTest::keyClick(w, Qt::Key_N); });
-        break;
+    case Answer::AltJ: m.then([](QWidget* w) { QTest::keyClick(w, Qt::Key_J, Qt::AltModifier); }); break;
+    case Answer::KeyN: m.then([](QWidget* w) { QTest::keyClick(w, Qt::Key_N); }); break;
     }
 }
 
-QPoint ScreenCentre()
-{
-    return QGuiApplication::primaryScreen()->geometry().center();
-}
+QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
 
 }  // namespace
 
@@ -94,9 +87,8 @@ void TestDialogs::messageBox_data()
         const char* name;
         bool result;
     } yesNo[] = {
-        {Answer::Yes, "Ja", true},        {Answer::Enter, "Enter", true},
-        {Answer::AltJ, "Alt+J", true},    {Answer::No, "Nein", false},
-        {Answer::Escape, "Escape", false}, {Answer::Close, "close box", false},
+        {Answer::Yes, "Ja", true},   {Answer::Enter, "Enter", true},    {Answer::AltJ, "Alt+J", true},
+        {Answer::No, "Nein", false}, {Answer::Escape, "Escape", false}, {Answer::Close, "close box", false},
         {Answer::KeyN, "N", false},
     };
     for (const auto& k : kinds) {
@@ -112,8 +104,8 @@ void TestDialogs::messageBox_data()
             << BoxKind::Information << BoxButtons::Ok << a << QStringLiteral("Information")
             << QStringLiteral("Information") << false;
     }
-    QTest::newRow("error, OK") << BoxKind::Error << BoxButtons::Ok << Answer::Ok
-                               << QStringLiteral("Fehler") << QStringLiteral("Critical") << false;
+    QTest::newRow("error, OK") << BoxKind::Error << BoxButtons::Ok << Answer::Ok << QStringLiteral("Fehler")
+                               << QStringLiteral("Critical") << false;
 }
 
 void TestDialogs::messageBox()
@@ -202,13 +194,20 @@ void TestDialogs::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/rondelix" << "Rondelix";
-    QTest::newRow("upper case with extension") << "/opt/spiele/RONDELIX.EXE" << "Rondelix";
-    QTest::newRow("mixed case") << "build/RonDeLix" << "Rondelix";
-    QTest::newRow("only the last extension goes") << "/x/rondelix.v1.bin" << "Rondelix.v1";
-    QTest::newRow("folder with a dot") << "/home/a.b/rondelix" << "Rondelix";
-    QTest::newRow("umlaut") << "/x/ÜBERSPIEL" << "Überspiel";
-    QTest::newRow("one letter") << "/x/r" << "R";
+    QTest::newRow("installed") << "/usr/bin/rondelix"
+                               << "Rondelix";
+    QTest::newRow("upper case with extension") << "/opt/spiele/RONDELIX.EXE"
+                                               << "Rondelix";
+    QTest::newRow("mixed case") << "build/RonDeLix"
+                                << "Rondelix";
+    QTest::newRow("only the last extension goes") << "/x/rondelix.v1.bin"
+                                                  << "Rondelix.v1";
+    QTest::newRow("folder with a dot") << "/home/a.b/rondelix"
+                                       << "Rondelix";
+    QTest::newRow("umlaut") << "/x/ÜBERSPIEL"
+                            << "Überspiel";
+    QTest::newRow("one letter") << "/x/r"
+                                << "R";
 }
 
 void TestDialogs::applicationTitle()
@@ -224,14 +223,38 @@ void TestDialogs::inputBox_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("result");
-    QTest::newRow("OK returns the field") << "" << "Jörg" << "OK" << "Jörg";
-    QTest::newRow("Enter is OK") << "" << "Anna" << "enter" << "Anna";
-    QTest::newRow("typing replaces the selected default") << "leer" << "Bea" << "OK" << "Bea";
-    QTest::newRow("OK keeps an untouched default") << "leer" << "" << "OK" << "leer";
-    QTest::newRow("OK on an emptied field") << "" << "" << "OK" << "";
-    QTest::newRow("Abbrechen returns the default") << "Vorgabe" << "Carl" << "Abbrechen" << "Vorgabe";
-    QTest::newRow("Escape returns the default") << "Vorgabe" << "Carl" << "escape" << "Vorgabe";
-    QTest::newRow("close box returns the default") << "" << "Carl" << "close" << "";
+    QTest::newRow("OK returns the field") << ""
+                                          << "Jörg"
+                                          << "OK"
+                                          << "Jörg";
+    QTest::newRow("Enter is OK") << ""
+                                 << "Anna"
+                                 << "enter"
+                                 << "Anna";
+    QTest::newRow("typing replaces the selected default") << "leer"
+                                                          << "Bea"
+                                                          << "OK"
+                                                          << "Bea";
+    QTest::newRow("OK keeps an untouched default") << "leer"
+                                                   << ""
+                                                   << "OK"
+                                                   << "leer";
+    QTest::newRow("OK on an emptied field") << ""
+                                            << ""
+                                            << "OK"
+                                            << "";
+    QTest::newRow("Abbrechen returns the default") << "Vorgabe"
+                                                   << "Carl"
+                                                   << "Abbrechen"
+                                                   << "Vorgabe";
+    QTest::newRow("Escape returns the default") << "Vorgabe"
+                                                << "Carl"
+                                                << "escape"
+                                                << "Vorgabe";
+    QTest::newRow("close box returns the default") << ""
+                                                   << "Carl"
+                                                   << "close"
+                                                   << "";
 }
 
 void TestDialogs::inputBox()
@@ -349,8 +372,12 @@ void TestDialogs::highscoreDialogsSpeakUtf8()
     ModalAnswerer m;
     m.type(QStringLiteral("Jörg")).yes().no().ok();
     QCOMPARE(dialogs.InputBox("Highscoreeintrag", "Bitte Name angeben", ""), std::string("J\xc3\xb6rg"));
-    QCOMPARE(dialogs.Confirm("\"J\xc3\xb6rg\" \xc3\xbc" "bernehmen?"), true);
-    QCOMPARE(dialogs.Confirm("\"J\xc3\xb6rg\" \xc3\xbc" "bernehmen?"), false);
+    QCOMPARE(dialogs.Confirm("\"J\xc3\xb6rg\" \xc3\xbc"
+                             "bernehmen?"),
+             true);
+    QCOMPARE(dialogs.Confirm("\"J\xc3\xb6rg\" \xc3\xbc"
+                             "bernehmen?"),
+             false);
     dialogs.ErrorBox("E/A-Fehler 5.");
     QCOMPARE(m.unexpected(), 0);
     QCOMPARE(m.seen().size(), 4);

@@ -96,10 +96,7 @@ struct Board {
     }
 };
 
-QAccessibleInterface* Accessible(QObject* object)
-{
-    return QAccessible::queryAccessibleInterface(object);
-}
+QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
 QString Name(QObject* object)
 {
@@ -205,12 +202,13 @@ void TestKeyboard::firstKeyOnlyShowsTheCursor_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("game");
-    for (const auto& [name, key] : {std::pair{"Right", Qt::Key_Right}, std::pair{"Left", Qt::Key_Left},
-                                    std::pair{"Up", Qt::Key_Up}, std::pair{"Down", Qt::Key_Down},
-                                    std::pair{"Space", Qt::Key_Space}, std::pair{"Return", Qt::Key_Return},
-                                    std::pair{"Enter", Qt::Key_Enter}}) {
+    for (const auto& [name, key] :
+         {std::pair{"Right", Qt::Key_Right}, std::pair{"Left", Qt::Key_Left}, std::pair{"Up", Qt::Key_Up},
+          std::pair{"Down", Qt::Key_Down}, std::pair{"Space", Qt::Key_Space},
+          std::pair{"Return", Qt::Key_Return}, std::pair{"Enter", Qt::Key_Enter}}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, game").arg(QLatin1String(name)))) << int(key) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, no game").arg(QLatin1String(name)))) << int(key) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, no game").arg(QLatin1String(name))))
+            << int(key) << false;
     }
 }
 
@@ -304,11 +302,13 @@ void TestKeyboard::heldKeyIsOneClick()
     b.start();
     b.newGame(kTargetNorth, kIdentity);
     b.key(Qt::Key_Space);  // shows the cursor on f18, which holds the target
-    QTest::sendKeyEvent(QTest::Press, b.form->windowHandle(), Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, b.form->windowHandle(), Qt::Key_Space, QStringLiteral(" "),
+                        Qt::NoModifier);
     for (int i = 0; i < 3; ++i)
         QTest::simulateEvent(b.form->windowHandle(), true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
                              true);
-    QTest::sendKeyEvent(QTest::Release, b.form->windowHandle(), Qt::Key_Space, QStringLiteral(" "), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, b.form->windowHandle(), Qt::Key_Space, QStringLiteral(" "),
+                        Qt::NoModifier);
     QCOMPARE(b.cues, QStringList{"Auswahl"});
     QVERIFY(b.form->state().selected);
     // Arrows repeat.
@@ -515,9 +515,10 @@ void TestKeyboard::frameAroundTheField()
             // Distance from the frame's outside edge, in logical pixels.
             const int d = qMin(qMin(logical.x() - outer.left(), outer.right() - logical.x()),
                                qMin(logical.y() - outer.top(), outer.bottom() - logical.y()));
-            const QColor expected = d < BoardCursor::kDarkEdge                            ? BoardCursor::darkColor()
-                                    : d < BoardCursor::kDarkEdge + BoardCursor::kLightLine ? BoardCursor::lightColor()
-                                                                                          : BoardCursor::darkColor();
+            const QColor expected = d < BoardCursor::kDarkEdge ? BoardCursor::darkColor()
+                                    : d < BoardCursor::kDarkEdge + BoardCursor::kLightLine
+                                        ? BoardCursor::lightColor()
+                                        : BoardCursor::darkColor();
             wrongInside += QColor(with.pixel(x, y)) != expected;
         }
     }
@@ -601,7 +602,8 @@ void TestKeyboard::pressAction()
     // Nothing else on the board is a button to press.
     for (const char* other : {"istage", "Image1", "s1", "h1"}) {
         QAccessibleInterface* iface = Accessible(b.image(QString::fromLatin1(other)));
-        const QStringList actions = iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
+        const QStringList actions =
+            iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
         QVERIFY2(!actions.contains(QAccessibleActionInterface::pressAction()), other);
     }
 }
@@ -610,8 +612,10 @@ void TestKeyboard::okButtonsCanBePressed_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Programminfo") << "Programminfo1" << "Programminfo";
-    QTest::newRow("Highscore") << "Highscoreanzeigen1" << "Highscore";
+    QTest::newRow("Programminfo") << "Programminfo1"
+                                  << "Programminfo";
+    QTest::newRow("Highscore") << "Highscoreanzeigen1"
+                               << "Highscore";
 }
 
 // The OK button of the two windows takes no keyboard focus and ignores

@@ -280,7 +280,8 @@ void TestMainWindow::controls_data()
     QTest::addColumn<int>("tag");
     QTest::addColumn<bool>("transparent");
 
-    QTest::newRow("Image1") << "Image1" << "ClientArea" << QRect(0, 0, 700, 525) << 0 << false;
+    QTest::newRow("Image1") << "Image1"
+                            << "ClientArea" << QRect(0, 0, 700, 525) << 0 << false;
     const struct {
         int tag, left, top;
     } fields[] = {
@@ -290,9 +291,11 @@ void TestMainWindow::controls_data()
     };
     for (const auto& f : fields) {
         const QString name = QStringLiteral("f%1").arg(f.tag);
-        QTest::newRow(qPrintable(name)) << name << "ClientArea" << QRect(f.left, f.top, 50, 50) << f.tag << true;
+        QTest::newRow(qPrintable(name))
+            << name << "ClientArea" << QRect(f.left, f.top, 50, 50) << f.tag << true;
     }
-    QTest::newRow("istage") << "istage" << "ClientArea" << QRect(245, 251, 50, 50) << 0 << true;
+    QTest::newRow("istage") << "istage"
+                            << "ClientArea" << QRect(245, 251, 50, 50) << 0 << true;
     for (int s = 1; s <= 8; ++s) {
         const QString name = QStringLiteral("s%1").arg(s);
         const QRect r(s <= 4 ? 31 : 87, 16 + 56 * ((s - 1) % 4), 50, 50);
@@ -356,14 +359,23 @@ void TestMainWindow::labels_data()
     const QColor red(255, 0, 0), yellow(255, 255, 0), lime(0, 255, 0), white(255, 255, 255);
     const int right = Qt::AlignRight | Qt::AlignTop;
     const int left = Qt::AlignLeft | Qt::AlignTop;
-    QTest::newRow("Label1") << "Label1" << "© 2026 Rondelix-Team" << QRect(0, 504, 162, 16) << 13 << white << false << left;
-    QTest::newRow("Label2") << "Label2" << "Züge:" << QRect(8, 8, 0, 0) << 11 << red << true << left;
-    QTest::newRow("lzuege") << "lzuege" << "50" << QRect(8, 24, 121, 24) << 19 << yellow << true << right;
-    QTest::newRow("lpunkte") << "lpunkte" << "0" << QRect(8, 72, 121, 24) << 19 << yellow << true << right;
-    QTest::newRow("Label5") << "Label5" << "Punkte:" << QRect(8, 56, 0, 0) << 11 << red << true << left;
-    QTest::newRow("lleben") << "lleben" << "5" << QRect(8, 120, 121, 24) << 19 << yellow << true << right;
-    QTest::newRow("Label7") << "Label7" << "Leben:" << QRect(8, 104, 0, 0) << 11 << red << true << left;
-    QTest::newRow("lstat") << "lstat" << "" << QRect(2, 149, 163, 24) << 16 << lime << true
+    QTest::newRow("Label1") << "Label1"
+                            << "© 2026 Rondelix-Team" << QRect(0, 504, 162, 16) << 13 << white << false
+                            << left;
+    QTest::newRow("Label2") << "Label2"
+                            << "Züge:" << QRect(8, 8, 0, 0) << 11 << red << true << left;
+    QTest::newRow("lzuege") << "lzuege"
+                            << "50" << QRect(8, 24, 121, 24) << 19 << yellow << true << right;
+    QTest::newRow("lpunkte") << "lpunkte"
+                             << "0" << QRect(8, 72, 121, 24) << 19 << yellow << true << right;
+    QTest::newRow("Label5") << "Label5"
+                            << "Punkte:" << QRect(8, 56, 0, 0) << 11 << red << true << left;
+    QTest::newRow("lleben") << "lleben"
+                            << "5" << QRect(8, 120, 121, 24) << 19 << yellow << true << right;
+    QTest::newRow("Label7") << "Label7"
+                            << "Leben:" << QRect(8, 104, 0, 0) << 11 << red << true << left;
+    QTest::newRow("lstat") << "lstat"
+                           << "" << QRect(2, 149, 163, 24) << 16 << lime << true
                            << int(Qt::AlignHCenter | Qt::AlignTop);
 }
 
@@ -446,8 +458,8 @@ void TestMainWindow::menus()
              (QStringList{"Neu1: &Neu", "Highscoreanzeigen1: &Highscore anzeigen", "N1: -",
                           "Beenden1: &Beenden"}));
     QCOMPARE(Describe(TopMenu(f, "Optionen1")),
-             (QStringList{"Schwierigkeitsgrad1: Schwierigkeits&grad >", "Spielmodus1: Spiel&modus >",
-                          "N3: -", "Soundeffekte1: &Soundeffekte [x]"}));
+             (QStringList{"Schwierigkeitsgrad1: Schwierigkeits&grad >", "Spielmodus1: Spiel&modus >", "N3: -",
+                          "Soundeffekte1: &Soundeffekte [x]"}));
     QMenu* optionen = TopMenu(f, "Optionen1");
     QCOMPARE(Describe(optionen->actions()[0]->menu()),
              (QStringList{"Leicht1: &Leicht (o)", "Mittel1: &Mittel ( )", "Schwer1: &Schwer ( )"}));
@@ -476,10 +488,10 @@ void TestMainWindow::neuDealsTheLegendsPictures_data()
         return l;
     };
     QTest::newRow("nothing matched") << list(kIdentity, kShifted) << QList<int>{} << QList<int>{};
-    QTest::newRow("four matched")
-        << list({3, 1, 4, 8, 5, 2, 6, 7}, {3, 4, 1, 8, 2, 5, 6, 7}) << QList<int>{} << QList<int>{3, 8, 6, 7};
-    QTest::newRow("six matched")
-        << list(kIdentity, kOneMoveLeft) << QList<int>{} << QList<int>{3, 4, 5, 6, 7, 8};
+    QTest::newRow("four matched") << list({3, 1, 4, 8, 5, 2, 6, 7}, {3, 4, 1, 8, 2, 5, 6, 7}) << QList<int>{}
+                                  << QList<int>{3, 8, 6, 7};
+    QTest::newRow("six matched") << list(kIdentity, kOneMoveLeft) << QList<int>{}
+                                 << QList<int>{3, 4, 5, 6, 7, 8};
     QTest::newRow("all matched is dealt again")
         << list(kIdentity, kIdentity) << list({8, 7, 6, 5, 4, 3, 2, 1}, {7, 6, 5, 4, 3, 2, 1, 8})
         << QList<int>{};
@@ -548,33 +560,47 @@ void TestMainWindow::clicks_data()
     QTest::addColumn<QStringList>("cues");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<QString>("moves");
-    QTest::addColumn<QString>("rings");   // inner then outer, after the clicks
-    QTest::addColumn<QString>("marks");   // matched symbols
+    QTest::addColumn<QString>("rings");  // inner then outer, after the clicks
+    QTest::addColumn<QString>("marks");  // matched symbols
     QTest::addColumn<int>("stage");
 
     const QString dealt = "12345678 23456781";
-    QTest::newRow("valid pick, inner ring") << "11" << "Gültige Auswahl" << QStringList{"Auswahl"} << true
-                                            << "50" << dealt << "" << 1;
-    QTest::newRow("valid pick, outer ring") << "28" << "Gültige Auswahl" << QStringList{"Auswahl"} << true
-                                            << "50" << dealt << "" << 1;
-    QTest::newRow("not the target") << "12" << "Ungültige Auswahl" << QStringList{"Fehler"} << false
-                                    << "50" << dealt << "" << 1;
-    QTest::newRow("put back") << "11 11" << "Rücknahme." << QStringList{"Auswahl", "Auswahl"} << false
-                              << "50" << dealt << "" << 1;
-    QTest::newRow("other ring, even the target") << "11 28" << "Fehler" << QStringList{"Auswahl", "Fehler"}
-                                                 << true << "50" << dealt << "" << 1;
-    QTest::newRow("not a neighbour") << "11 13" << "Fehler" << QStringList{"Auswahl", "Fehler"} << true
-                                     << "50" << dealt << "" << 1;
-    QTest::newRow("rejected, then put back") << "11 15 11" << "Rücknahme."
-                                             << QStringList{"Auswahl", "Fehler", "Auswahl"} << false << "50"
-                                             << dealt << "" << 1;
-    QTest::newRow("move to a neighbour") << "11 12" << "Gültiger Zug." << QStringList{"Auswahl", "Setzen"}
-                                         << false << "49" << "21345678 23456781" << "2" << 3;
-    QTest::newRow("8 and 1 are neighbours") << "28 21" << "Gültiger Zug." << QStringList{"Auswahl", "Setzen"}
-                                            << false << "49" << "12345678 13456782" << "1" << 2;
-    QTest::newRow("two moves") << "11 12 22 23" << "Gültiger Zug."
-                               << QStringList{"Auswahl", "Setzen", "Auswahl", "Setzen"} << false << "48"
-                               << "21345678 24356781" << "23" << 4;
+    QTest::newRow("valid pick, inner ring")
+        << "11"
+        << "Gültige Auswahl" << QStringList{"Auswahl"} << true << "50" << dealt << "" << 1;
+    QTest::newRow("valid pick, outer ring")
+        << "28"
+        << "Gültige Auswahl" << QStringList{"Auswahl"} << true << "50" << dealt << "" << 1;
+    QTest::newRow("not the target") << "12"
+                                    << "Ungültige Auswahl" << QStringList{"Fehler"} << false << "50" << dealt
+                                    << "" << 1;
+    QTest::newRow("put back") << "11 11"
+                              << "Rücknahme." << QStringList{"Auswahl", "Auswahl"} << false << "50" << dealt
+                              << "" << 1;
+    QTest::newRow("other ring, even the target")
+        << "11 28"
+        << "Fehler" << QStringList{"Auswahl", "Fehler"} << true << "50" << dealt << "" << 1;
+    QTest::newRow("not a neighbour") << "11 13"
+                                     << "Fehler" << QStringList{"Auswahl", "Fehler"} << true << "50" << dealt
+                                     << "" << 1;
+    QTest::newRow("rejected, then put back")
+        << "11 15 11"
+        << "Rücknahme." << QStringList{"Auswahl", "Fehler", "Auswahl"} << false << "50" << dealt << "" << 1;
+    QTest::newRow("move to a neighbour")
+        << "11 12"
+        << "Gültiger Zug." << QStringList{"Auswahl", "Setzen"} << false << "49"
+        << "21345678 23456781"
+        << "2" << 3;
+    QTest::newRow("8 and 1 are neighbours")
+        << "28 21"
+        << "Gültiger Zug." << QStringList{"Auswahl", "Setzen"} << false << "49"
+        << "12345678 13456782"
+        << "1" << 2;
+    QTest::newRow("two moves") << "11 12 22 23"
+                               << "Gültiger Zug." << QStringList{"Auswahl", "Setzen", "Auswahl", "Setzen"}
+                               << false << "48"
+                               << "21345678 24356781"
+                               << "23" << 4;
 }
 
 void TestMainWindow::clicks()
@@ -643,12 +669,24 @@ void TestMainWindow::wonRound_data()
     QTest::addColumn<QString>("budget");
     // Bonus + moves left x (100 - budget) + 3000 in the stricter mode; the
     // winning move is the first of the round, so 49, 34 or 19 are left.
-    QTest::newRow("Leicht, Normal") << "Leicht1" << "Normal1" << 0 << "3850" << "50";
-    QTest::newRow("Mittel, Normal") << "Mittel1" << "Normal1" << 0 << "6010" << "35";
-    QTest::newRow("Schwer, Normal") << "Schwer1" << "Normal1" << 0 << "8120" << "20";
-    QTest::newRow("Leicht, Verschärft") << "Leicht1" << "Verschrft1" << 0 << "6850" << "50";
-    QTest::newRow("Schwer, Verschärft") << "Schwer1" << "Verschrft1" << 0 << "11120" << "20";
-    QTest::newRow("rejected clicks cost no move") << "Mittel1" << "Normal1" << 3 << "6010" << "35";
+    QTest::newRow("Leicht, Normal") << "Leicht1"
+                                    << "Normal1" << 0 << "3850"
+                                    << "50";
+    QTest::newRow("Mittel, Normal") << "Mittel1"
+                                    << "Normal1" << 0 << "6010"
+                                    << "35";
+    QTest::newRow("Schwer, Normal") << "Schwer1"
+                                    << "Normal1" << 0 << "8120"
+                                    << "20";
+    QTest::newRow("Leicht, Verschärft") << "Leicht1"
+                                        << "Verschrft1" << 0 << "6850"
+                                        << "50";
+    QTest::newRow("Schwer, Verschärft") << "Schwer1"
+                                        << "Verschrft1" << 0 << "11120"
+                                        << "20";
+    QTest::newRow("rejected clicks cost no move") << "Mittel1"
+                                                  << "Normal1" << 3 << "6010"
+                                                  << "35";
 }
 
 void TestMainWindow::wonRound()
@@ -712,7 +750,7 @@ void TestMainWindow::wholeGameLostAndEntered()
         QTest::mouseClick(FindButton(w, "OK"), Qt::LeftButton);
     });
     end.type(QStringLiteral("Zoë"), QStringLiteral("Abbrechen"));  // cancelled: asked with an empty name
-    end.no();                                                       // not taken, asked again
+    end.no();                                                      // not taken, asked again
     end.type(QStringLiteral("Zoë"));
     end.yes();
 
@@ -796,11 +834,16 @@ void TestMainWindow::newGameQuestion()
     g.random.deal(kShifted, kIdentity);
 
     ModalAnswerer m;
-    if (answer == "yes") m.yes();
-    else if (answer == "enter") m.enter();
-    else if (answer == "no") m.no();
-    else if (answer == "escape") m.escape();
-    else m.closeBox();
+    if (answer == "yes")
+        m.yes();
+    else if (answer == "enter")
+        m.enter();
+    else if (answer == "no")
+        m.no();
+    else if (answer == "escape")
+        m.escape();
+    else
+        m.closeBox();
     Item(g.form.get(), "Neu1")->trigger();
     QCOMPARE(m.seen().size(), 1);
     QCOMPARE(m.seen()[0].title, QStringLiteral("Bestätigung"));
@@ -861,16 +904,17 @@ void TestMainWindow::optionQuestion_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("changes");
-    const char* difficulty = "Wenn Sie den Schwierigkeitsgrad ändern, wird das aktuelle Spiel abgebrochen und "
-                             "ein neues begonnen.\nFortfahren?";
+    const char* difficulty =
+        "Wenn Sie den Schwierigkeitsgrad ändern, wird das aktuelle Spiel abgebrochen und "
+        "ein neues begonnen.\nFortfahren?";
     const char* mode = "Wenn Sie den Spielmodus ändern, wird das aktuelle Spiel abgebrochen und ein neues "
                        "begonnen.\nFortfahren?";
     QTest::addColumn<QString>("text");
     for (const char* item : {"Mittel1", "Schwer1", "Leicht1", "Verschrft1", "Normal1"}) {
         const bool isMode = QByteArray(item).startsWith("Normal") || QByteArray(item).startsWith("Verschrft");
         for (const char* answer : {"yes", "no", "escape", "close"}) {
-            QTest::addRow("%s, %s", item, answer)
-                << item << answer << (QByteArray(answer) == "yes") << QString::fromUtf8(isMode ? mode : difficulty);
+            QTest::addRow("%s, %s", item, answer) << item << answer << (QByteArray(answer) == "yes")
+                                                  << QString::fromUtf8(isMode ? mode : difficulty);
         }
     }
 }
@@ -913,8 +957,8 @@ void TestMainWindow::optionQuestion()
     QMap<QString, bool> expected = before;
     if (changes) {
         const bool isMode = item == "Normal1" || item == "Verschrft1";
-        const QStringList group = isMode ? QStringList{"Normal1", "Verschrft1"}
-                                         : QStringList{"Leicht1", "Mittel1", "Schwer1"};
+        const QStringList group =
+            isMode ? QStringList{"Normal1", "Verschrft1"} : QStringList{"Leicht1", "Mittel1", "Schwer1"};
         for (const QString& other : group)
             expected[other] = other == item;
     }
@@ -1004,10 +1048,14 @@ void TestMainWindow::closing()
     QSignalSpy confirmed(g.form.get(), &TForm1::closingConfirmed);
 
     ModalAnswerer m;
-    if (answer == "yes") m.yes();
-    else if (answer == "no") m.no();
-    else if (answer == "escape") m.escape();
-    else m.closeBox();
+    if (answer == "yes")
+        m.yes();
+    else if (answer == "no")
+        m.no();
+    else if (answer == "escape")
+        m.escape();
+    else
+        m.closeBox();
     if (how == "Beenden")
         Item(g.form.get(), "Beenden1")->trigger();
     else
@@ -1209,7 +1257,8 @@ void TestMainWindow::accessibleNames()
     QCOMPARE(Accessible(Label(g.form.get(), "lpunkte")), QStringLiteral("Punkte: 0"));
     QCOMPARE(Accessible(Label(g.form.get(), "lleben")), QStringLiteral("Leben: 5"));
     g.newGame(kIdentity, kShifted);
-    const char* names[] = {"Strahlenkranz", "Windrad", "Vierpass", "Stern", "Rosette", "Blüte", "Kreuz", "Apfel"};
+    const char* names[] = {"Strahlenkranz", "Windrad", "Vierpass", "Stern",
+                           "Rosette",       "Blüte",   "Kreuz",    "Apfel"};
     for (int p = 1; p <= 8; ++p) {
         QCOMPARE(Accessible(g.image(FieldName(1, p))),
                  QStringLiteral("Innerer Ring, Position %1: %2").arg(p).arg(QString::fromUtf8(names[p - 1])));

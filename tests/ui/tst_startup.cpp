@@ -40,10 +40,7 @@ void Report(const QString& line)
     std::fflush(stdout);
 }
 
-QString OneLine(QString text)
-{
-    return text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-}
+QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1String("\\n")); }
 
 // Watches for the main window being shown, answers every box, and closes
 // the main window once it has been greeted.
@@ -146,8 +143,9 @@ namespace {
 // Writes the offscreen platform's configuration of one screen.
 bool ScreenConfig(const QString& file, int width, int height, int dpr)
 {
-    QJsonObject screen{{"name", "Test"}, {"x", 0}, {"y", 0}, {"width", width}, {"height", height},
-                       {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", dpr}};
+    QJsonObject screen{{"name", "Test"},       {"x", 0},           {"y", 0},
+                       {"width", width},       {"height", height}, {"logicalDpi", 96},
+                       {"logicalBaseDpi", 96}, {"dpr", dpr}};
     QJsonObject root{{"screens", QJsonArray{screen}}};
     QFile f(file);
     return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(root).toJson()) > 0;
@@ -157,9 +155,9 @@ bool ScreenConfig(const QString& file, int width, int height, int dpr)
 
 void TestStartup::screenCheck_data()
 {
-    QTest::addColumn<int>("width");   // as the screen reports it
+    QTest::addColumn<int>("width");  // as the screen reports it
     QTest::addColumn<int>("height");
-    QTest::addColumn<int>("dpr");     // the screen's own device pixel ratio
+    QTest::addColumn<int>("dpr");        // the screen's own device pixel ratio
     QTest::addColumn<QString>("scale");  // QT_SCALE_FACTOR
     QTest::addColumn<bool>("starts");
     QTest::newRow("800 x 600") << 800 << 600 << 1 << "" << true;
@@ -202,11 +200,12 @@ void TestStartup::screenCheck()
     const QString errors = QString::fromUtf8(child.readAllStandardError());
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
-    const QString tooSmall = QStringLiteral(
-        "BOX\tQMessageBox\tFehler\t%1\tDieses Programm benötigt zur Ausführung eine Bildschirmauflösung "
-        "von mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden Einstellungen in der "
-        "Systemsteuerung.")
-                                 .arg(int(QMessageBox::Critical));
+    const QString tooSmall =
+        QStringLiteral(
+            "BOX\tQMessageBox\tFehler\t%1\tDieses Programm benötigt zur Ausführung eine Bildschirmauflösung "
+            "von mindestens 800 x 600 Pixel. Bitte ändern Sie zuvor die entsprechenden Einstellungen in der "
+            "Systemsteuerung.")
+            .arg(int(QMessageBox::Critical));
     QStringList expected;
     if (starts) {
         const bool high = dpr >= 2 || scale == QLatin1String("2");
@@ -271,8 +270,10 @@ void TestStartup::fileSizeLimit()
         expected << QStringLiteral("BOX\tQMessageBox\tTst_ui_startup\t%1\tZu wenig Speicherplatz.")
                         .arg(int(QMessageBox::Critical));
     }
-    expected << QStringLiteral("SHOWN 700x525 1x 1x") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
-             << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?").arg(int(QMessageBox::Question))
+    expected << QStringLiteral("SHOWN 700x525 1x 1x")
+             << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+             << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
+                    .arg(int(QMessageBox::Question))
              << QStringLiteral("EXIT 0");
     QStringList seen;
     for (QString line : lines)

@@ -23,9 +23,9 @@ inline void CheckFrame(QDialog& dialog, const QString& caption, QSize client)
     const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(flags & Qt::CustomizeWindowHint);
     QVERIFY(flags & Qt::WindowTitleHint);
-    for (Qt::WindowType none : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
-                                Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                Qt::WindowContextHelpButtonHint})
+    for (Qt::WindowType none :
+         {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
         QVERIFY2(!(flags & none), qPrintable(QString::number(int(none), 16)));
     QCOMPARE(dialog.size(), client);
     QCOMPARE(dialog.minimumSize(), client);
@@ -84,9 +84,6 @@ inline void CheckOnlyOkCloses(QDialog& dialog)
     QVERIFY(!dialog.isVisible());
 }
 
-inline QColor TextColour(const QWidget* w)
-{
-    return w->palette().color(QPalette::WindowText);
-}
+inline QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
 }  // namespace windowstest

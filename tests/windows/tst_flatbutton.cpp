@@ -86,9 +86,11 @@ void TestFlatButton::frames_data()
 
     const QColor light = rondelix::kBevelHighlight;
     const QColor dark = rondelix::kBevelShadow;
-    QTest::newRow("idle: no frame") << false << false << int(FlatSpeedButton::Frame::None) << kGround << kGround;
+    QTest::newRow("idle: no frame") << false << false << int(FlatSpeedButton::Frame::None) << kGround
+                                    << kGround;
     QTest::newRow("hovered: raised") << true << false << int(FlatSpeedButton::Frame::Raised) << light << dark;
-    QTest::newRow("held down: sunken") << true << true << int(FlatSpeedButton::Frame::Sunken) << dark << light;
+    QTest::newRow("held down: sunken")
+        << true << true << int(FlatSpeedButton::Frame::Sunken) << dark << light;
 }
 
 void TestFlatButton::frames()

@@ -23,10 +23,7 @@ namespace {
 const QString kSample = QString::fromUtf8("Programminfo Highscore Züge: Punkte: Leben: 12345 OK");
 const QString kBitmapFile = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
 
-bool StandIn()
-{
-    return qEnvironmentVariableIntValue("RONDELIX_EXPECT_STAND_IN") == 1;
-}
+bool StandIn() { return qEnvironmentVariableIntValue("RONDELIX_EXPECT_STAND_IN") == 1; }
 
 // Advance widths of Arial Bold in thousandths of the em, as published in its
 // metrics (and shared by every face that claims Arial's metrics).
@@ -34,9 +31,21 @@ double ArialBoldWidth(QChar c)
 {
     switch (c.unicode()) {
     case 'R': return 722;
-    case 'T': case 'o': case 'n': case 'd': case 'g': case 'u': return 611;
-    case 'a': case 'e': case 'x': case '0': case '2': case '6': return 556;
-    case 'l': case 'i': case ' ': return 278;
+    case 'T':
+    case 'o':
+    case 'n':
+    case 'd':
+    case 'g':
+    case 'u': return 611;
+    case 'a':
+    case 'e':
+    case 'x':
+    case '0':
+    case '2':
+    case '6': return 556;
+    case 'l':
+    case 'i':
+    case ' ': return 278;
     case 'm': return 889;
     case '-': return 333;
     case 0x00A9: return 737;  // ©
@@ -81,10 +90,7 @@ private slots:
     void widthsOfTheBitmapFace();
 };
 
-void TestFonts::initTestCase()
-{
-    QCOMPARE(LoadFonts(), !StandIn());
-}
+void TestFonts::initTestCase() { QCOMPARE(LoadFonts(), !StandIn()); }
 
 void TestFonts::msSansSerif_data()
 {
@@ -105,7 +111,8 @@ void TestFonts::msSansSerif()
     const QFont font = MsSansSerif(pixels, bold);
     const QFontInfo info(font);
     // Never whatever fontconfig offers first for an unknown name.
-    QCOMPARE(info.family(), StandIn() ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans Condensed"));
+    QCOMPARE(info.family(),
+             StandIn() ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans Condensed"));
     QCOMPARE(info.pixelSize(), pixels);
     QCOMPARE(info.bold(), bold);
     // One face for every height and weight of the windows.
@@ -181,7 +188,8 @@ void TestFonts::captionWidths()
     // Within two pixels with the preferred face; the stand-in, an Arial,
     // runs narrower by up to a tenth.
     const int tolerance = StandIn() ? qMax(2, width / 9) : 2;
-    QVERIFY2(qAbs(actual - width) <= tolerance, qPrintable(QStringLiteral("%1 against %2").arg(actual).arg(width)));
+    QVERIFY2(qAbs(actual - width) <= tolerance,
+             qPrintable(QStringLiteral("%1 against %2").arg(actual).arg(width)));
 }
 
 // The regular widths against the one bitmap "MS Sans Serif" there is (its

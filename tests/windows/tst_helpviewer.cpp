@@ -91,7 +91,9 @@ QStringList ContentsOrder()
 
 QString Captured(const QString& html, const QString& pattern)
 {
-    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(html).captured(1);
+    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption)
+        .match(html)
+        .captured(1);
 }
 
 QString Title(const QString& html) { return Captured(html, QStringLiteral("<title>(.*?)</title>")); }
@@ -99,7 +101,8 @@ QString Title(const QString& html) { return Captured(html, QStringLiteral("<titl
 // A link's text, markup removed, by its target.
 QString LinkText(const QString& html, const QString& target)
 {
-    QString text = Captured(html, QStringLiteral("<a href=\"%1\">(.*?)</a>").arg(QRegularExpression::escape(target)));
+    QString text =
+        Captured(html, QStringLiteral("<a href=\"%1\">(.*?)</a>").arg(QRegularExpression::escape(target)));
     return text.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).simplified();
 }
 
@@ -264,10 +267,12 @@ void TestHelpViewer::linksResolve()
         const QString target = file.isEmpty() ? html : ReadHelp(file);
         QVERIFY2(!target.isEmpty(), qPrintable(page + ": " + link));
         if (!anchor.isEmpty())
-            QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(anchor)), qPrintable(page + ": " + link));
+            QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(anchor)),
+                     qPrintable(page + ": " + link));
     }
     // Every picture is one compiled into the program, at its own size.
-    static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\""));
+    static const QRegularExpression img(
+        QStringLiteral("<img src=\"([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\""));
     qsizetype pictures = 0;
     for (auto it = img.globalMatch(html); it.hasNext(); ++pictures) {
         const auto m = it.next();
@@ -293,70 +298,86 @@ void TestHelpViewer::pagesTellTheRules_data()
     QTest::addColumn<QStringList>("absent");
     // What a player needs to find in each part of the help.
     QTest::newRow("contents in short") << "index.html"
-                                       << QStringList{"In aller Kürze", "noch einmal an", "kostet keinen Zug",
-                                                      "fünf Leben", "Ist das letzte verloren, ist das Spiel zu Ende",
+                                       << QStringList{"In aller Kürze",
+                                                      "noch einmal an",
+                                                      "kostet keinen Zug",
+                                                      "fünf Leben",
+                                                      "Ist das letzte verloren, ist das Spiel zu Ende",
                                                       "spätestens mit dem letzten Zug der Runde"}
                                        << QStringList{"Partner"};
-    QTest::newRow("board and spokes") << "spiel.html"
-                                      << QStringList{"Speiche",
-                                                     "gedachte Linie von der Mitte nach außen durch beide Felder",
-                                                     "innere Ring", "äußere Ring", "keine Speichen"}
-                                      << QStringList{};
+    QTest::newRow("board and spokes")
+        << "spiel.html"
+        << QStringList{"Speiche", "gedachte Linie von der Mitte nach außen durch beide Felder", "innere Ring",
+                       "äußere Ring", "keine Speichen"}
+        << QStringList{};
     QTest::newRow("goal") << "spiel.html"
                           << QStringList{"spätestens mit dem letzten Zug der Runde", "aber nie alle acht",
                                          "Spielziel"}
                           << QStringList{"bevor die Züge der Runde aufgebraucht sind"};
-    QTest::newRow("check marks") << "spiel.html"
-                                 << QStringList{"Häkchen", "Außenseite",
-                                                "links neben den Symbolen 1 bis 4, rechts neben den Symbolen 5 bis 8"}
-                                 << QStringList{};
-    QTest::newRow("target at the start of a round") << "spiel.html"
-                                                    << QStringList{"Zielsymbol", "Jede Runde beginnt mit Symbol 1",
-                                                                   "auch dann, wenn er beim Austeilen schon passt",
-                                                                   "nächste Symbol Zielsymbol, das noch nicht passt"}
-                                                    << QStringList{};
+    QTest::newRow("check marks")
+        << "spiel.html"
+        << QStringList{"Häkchen", "Außenseite",
+                       "links neben den Symbolen 1 bis 4, rechts neben den Symbolen 5 bis 8"}
+        << QStringList{};
+    QTest::newRow("target at the start of a round")
+        << "spiel.html"
+        << QStringList{"Zielsymbol", "Jede Runde beginnt mit Symbol 1",
+                       "auch dann, wenn er beim Austeilen schon passt",
+                       "nächste Symbol Zielsymbol, das noch nicht passt"}
+        << QStringList{};
     QTest::newRow("counters") << "spiel.html" << QStringList{"Züge:", "Punkte:", "Leben:", "50, 0 und 5"}
                               << QStringList{};
     QTest::newRow("moves") << "zuege.html"
                            << QStringList{"Nachbarfeld im selben Ring", "Jedes Feld hat genau zwei Nachbarn",
-                                          "Sie halten den Stein danach weiter", "Abgewiesene Klicks kosten keinen Zug",
-                                          "zählt um eins herunter"}
+                                          "Sie halten den Stein danach weiter",
+                                          "Abgewiesene Klicks kosten keinen Zug", "zählt um eins herunter"}
                            << QStringList{"Nordosten sind ebenso Nachbarn", "Partner"};
     QTest::newRow("two moves worked through") << "zuege.html"
-                                              << QStringList{"Ein Beispiel mit zwei Zügen", "zeigt 50", "zeigt 49",
-                                                             "zeigt 48", "erscheint sein Häkchen"}
+                                              << QStringList{"Ein Beispiel mit zwei Zügen", "zeigt 50",
+                                                             "zeigt 49", "zeigt 48", "erscheint sein Häkchen"}
                                               << QStringList{};
-    QTest::newRow("targets in both modes") << "zuege.html"
-                                           << QStringList{"in der Reihenfolge 1, 2, …, 8 und dann wieder 1",
-                                                          "Jede Runde beginnt in beiden Spielmodi mit Symbol 1"}
-                                           << QStringList{};
-    QTest::newRow("eight texts, six cues") << "zuege.html"
-                                           << QStringList{"sechs Klänge",
-                                                          "„Gültige Auswahl“ und „Rücknahme.“ klingen gleich",
-                                                          "ebenso „Ungültige Auswahl“ und „Fehler“"}
-                                           << QStringList{"Jede Meldung hat ihren eigenen Klang"};
+    QTest::newRow("targets in both modes")
+        << "zuege.html"
+        << QStringList{"in der Reihenfolge 1, 2, …, 8 und dann wieder 1",
+                       "Jede Runde beginnt in beiden Spielmodi mit Symbol 1"}
+        << QStringList{};
+    QTest::newRow("eight texts, six cues")
+        << "zuege.html"
+        << QStringList{"sechs Klänge", "„Gültige Auswahl“ und „Rücknahme.“ klingen gleich",
+                       "ebenso „Ungültige Auswahl“ und „Fehler“"}
+        << QStringList{"Jede Meldung hat ihren eigenen Klang"};
     QTest::newRow("nothing happens") << "zuege.html"
                                      << QStringList{"Es passiert nichts?", "Läuft ein Spiel?",
                                                     "Zeigt der Stein das Zielsymbol?",
                                                     "Halten Sie schon einen Stein im anderen Ring?"}
                                      << QStringList{};
     QTest::newRow("scoring") << "runden.html"
-                             << QStringList{"1400 + 12 × 50 = 2000", "6600 + 5 × 80 + 3000 = 10000",
+                             << QStringList{"1400 + 12 × 50 = 2000",
+                                            "6600 + 5 × 80 + 3000 = 10000",
                                             "Mittel, Normal, mit dem letzten Zug gewonnen: 3800",
-                                            "3800 + 3000 = 6800", "3 × 200 = 600", "bei Mittel 300, bei Leicht 150",
-                                            "3000 Punkte für jede gewonnene Runde", "fünf Leben"}
+                                            "3800 + 3000 = 6800",
+                                            "3 × 200 = 600",
+                                            "bei Mittel 300, bei Leicht 150",
+                                            "3000 Punkte für jede gewonnene Runde",
+                                            "fünf Leben"}
                              << QStringList{"5 Leben"};
     QTest::newRow("scoring footnotes") << "runden.html"
                                        << QStringList{"Züge je Runde", "Rundenbonus für jede gewonnene Runde",
                                                       "Punkte je übrigen Zug einer gewonnenen Runde",
                                                       "Trostpreis je passendes Symbol einer verlorenen Runde"}
                                        << QStringList{};
-    QTest::newRow("abandoned game, rounds") << "runden.html"
-                                            << QStringList{"Ein abgebrochenes Spiel kommt nie in die Highscore-Liste",
-                                                           "nur ein Spiel, dessen letztes Leben verloren ist"}
-                                            << QStringList{};
+    QTest::newRow("abandoned game, rounds")
+        << "runden.html"
+        << QStringList{"Ein abgebrochenes Spiel kommt nie in die Highscore-Liste",
+                       "nur ein Spiel, dessen letztes Leben verloren ist"}
+        << QStringList{};
     QTest::newRow("modes") << "modi.html"
-                           << QStringList{"Leicht", "Mittel", "Schwer", "Normal", "Verschärft", "3000 Punkte",
+                           << QStringList{"Leicht",
+                                          "Mittel",
+                                          "Schwer",
+                                          "Normal",
+                                          "Verschärft",
+                                          "3000 Punkte",
                                           "In beiden Spielmodi beginnt jede Runde mit Symbol 1"}
                            << QStringList{};
     QTest::newRow("menu marks and start settings")
@@ -364,45 +385,56 @@ void TestHelpViewer::pagesTellTheRules_data()
         << QStringList{"Ein Punkt vor einem Eintrag", "die Soundeffekte sind eingeschaltet",
                        "auch die Markierung im Menü", "ohne Rückfrage"}
         << QStringList{"Haken", "ohne Frage"};
-    QTest::newRow("abandoned game, modes") << "modi.html"
-                                           << QStringList{"Das abgebrochene Spiel kommt nicht in die Highscore-Liste"}
-                                           << QStringList{};
+    QTest::newRow("abandoned game, modes")
+        << "modi.html" << QStringList{"Das abgebrochene Spiel kommt nicht in die Highscore-Liste"}
+        << QStringList{};
     QTest::newRow("highscores") << "highscore.html"
-                                << QStringList{"fünf besten Ergebnisse", "„Highscore“", "„Highscoreeintrag“",
-                                               "„Bitte Name angeben“", "bis zu 255 Zeichen", "Windows-1252",
+                                << QStringList{"fünf besten Ergebnisse",
+                                               "„Highscore“",
+                                               "„Highscoreeintrag“",
+                                               "„Bitte Name angeben“",
+                                               "bis zu 255 Zeichen",
+                                               "Windows-1252",
                                                "nur eine Liste für alle Schwierigkeitsgrade und Spielmodi"}
                                 << QStringList{};
-    QTest::newRow("who moves down") << "highscore.html"
-                                    << QStringList{"Bei Gleichstand steht das neue Ergebnis also über dem älteren",
-                                                   "Der bisherige Eintrag auf diesem Platz und alle Einträge darunter",
-                                                   "der bisherige fünfte Platz fällt heraus"}
-                                    << QStringList{};
+    QTest::newRow("who moves down")
+        << "highscore.html"
+        << QStringList{"Bei Gleichstand steht das neue Ergebnis also über dem älteren",
+                       "Der bisherige Eintrag auf diesem Platz und alle Einträge darunter",
+                       "der bisherige fünfte Platz fällt heraus"}
+        << QStringList{};
     QTest::newRow("abandoned game, highscores")
         << "highscore.html"
         << QStringList{"In die Liste kommt nur ein Spiel, dessen letztes Leben verloren ist",
                        "Ein abgebrochenes Spiel kommt nie hinein", "Auch ein Spiel mit 0 Punkten"}
         << QStringList{};
     QTest::newRow("highscore file") << "highscore.html"
-                                    << QStringList{"Highscore.rdx", "nicht im Ordner, in dem es installiert ist",
+                                    << QStringList{"Highscore.rdx",
+                                                   "nicht im Ordner, in dem es installiert ist",
                                                    "~/.local/share/rondelix", "$XDG_DATA_HOME/rondelix",
                                                    "beenden Sie zuerst Rondelix"}
                                     << QStringList{"aus dem Rondelix gestartet wurde"};
     QTest::newRow("highscore file failures")
         << "highscore.html"
-        << QStringList{"„Dateizugriff verweigert.“", "läuft danach weiter", "Das Ergebnis des Spiels wird dann",
-                       "scheitert schon beim Lesen"}
+        << QStringList{"„Dateizugriff verweigert.“", "läuft danach weiter",
+                       "Das Ergebnis des Spiels wird dann", "scheitert schon beim Lesen"}
         << QStringList{"spielt weiter"};
     QTest::newRow("menu and keys") << "menue.html"
                                    << QStringList{"F1", "F2", "fragt „Programm beenden?“ Mit", "800 × 600",
                                                   "weder gespeichert noch in die Highscore-Liste eingetragen"}
                                    << QStringList{"„Programm beenden?“."};
-    QTest::newRow("windows closed by OK") << "menue.html"
-                                          << QStringList{"nur mit ihrer Schaltfläche OK",
-                                                         "die Eingabetaste und die Esc-Taste schließen sie nicht"}
-                                          << QStringList{};
+    QTest::newRow("windows closed by OK")
+        << "menue.html"
+        << QStringList{"nur mit ihrer Schaltfläche OK",
+                       "die Eingabetaste und die Esc-Taste schließen sie nicht"}
+        << QStringList{};
     QTest::newRow("play by keys") << "menue.html"
-                                  << QStringList{"Pfeil rechts", "Pfeil links", "Pfeil hoch", "Pfeil runter",
-                                                 "Leertaste oder Eingabetaste", "inneren Feld im Norden",
+                                  << QStringList{"Pfeil rechts",
+                                                 "Pfeil links",
+                                                 "Pfeil hoch",
+                                                 "Pfeil runter",
+                                                 "Leertaste oder Eingabetaste",
+                                                 "inneren Feld im Norden",
                                                  "Ein Mausklick auf ein Feld blendet den Rahmen aus",
                                                  "„" + rondelix::FieldAccessibleName(1, 3, 4) + "“",
                                                  "von 1 im Nordosten bis 8 im Norden"}
@@ -566,7 +598,8 @@ void TestHelpViewer::menuAndAccessKeys()
                 continue;
             }
             for (QAction* choice : item->menu()->actions()) {
-                const QString entry = QStringLiteral("%1 (%2)").arg(Shown(choice->text()), AccessKey(choice->text()));
+                const QString entry =
+                    QStringLiteral("%1 (%2)").arg(Shown(choice->text()), AccessKey(choice->text()));
                 QVERIFY2(row[2].contains(entry), qPrintable(caption + ": " + entry));
                 // One of a group of choices: Qt marks it with a dot.
                 QVERIFY(choice->actionGroup() && choice->actionGroup()->isExclusive());
@@ -603,8 +636,8 @@ void TestHelpViewer::picturesShow()
     const qreal dpr = board.browser->devicePixelRatioF();
     if (qEnvironmentVariableIsSet("RONDELIX_EXPECT_DPR"))
         QCOMPARE(dpr, qEnvironmentVariable("RONDELIX_EXPECT_DPR").toDouble());
-    const QImage expected(dpr >= 1.5 ? QString(picture).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))
-                                     : picture);
+    const QImage expected(
+        dpr >= 1.5 ? QString(picture).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")) : picture);
     QVERIFY(!expected.isNull());
     // Drawn as the viewer draws the page: the compiled-in picture, whole.
     QImage canvas(board.document()->size().toSize() * dpr, QImage::Format_RGB32);
@@ -653,9 +686,10 @@ void TestHelpViewer::cellsBreakBetweenWords()
                     for (int i = 1; i < layout->lineCount(); ++i) {
                         const int start = layout->lineAt(i).textStart();
                         const QChar before = block.text().at(start - 1);
-                        QVERIFY2(before.isSpace() || before == '-',
-                                 qPrintable(QStringLiteral("%1: \"%2|%3\"")
-                                                .arg(page, block.text().left(start), block.text().mid(start))));
+                        QVERIFY2(
+                            before.isSpace() || before == '-',
+                            qPrintable(QStringLiteral("%1: \"%2|%3\"")
+                                           .arg(page, block.text().left(start), block.text().mid(start))));
                     }
                 }
             }
@@ -671,9 +705,12 @@ void TestHelpViewer::helpWindowKeys_data()
     // contents; "back" has gone back to the contents once.
     QTest::addColumn<bool>("back");
     QTest::addColumn<QString>("expected");  // the page then shown; empty: closed
-    QTest::newRow("contents") << QStringList{"Alt+I"} << QKeySequence(Qt::ALT | Qt::Key_I) << false << "index.html";
-    QTest::newRow("back") << QStringList{"Alt+Z"} << QKeySequence(Qt::ALT | Qt::Key_Z) << false << "index.html";
-    QTest::newRow("forward") << QStringList{"Alt+V"} << QKeySequence(Qt::ALT | Qt::Key_V) << true << "runden.html";
+    QTest::newRow("contents") << QStringList{"Alt+I"} << QKeySequence(Qt::ALT | Qt::Key_I) << false
+                              << "index.html";
+    QTest::newRow("back") << QStringList{"Alt+Z"} << QKeySequence(Qt::ALT | Qt::Key_Z) << false
+                          << "index.html";
+    QTest::newRow("forward") << QStringList{"Alt+V"} << QKeySequence(Qt::ALT | Qt::Key_V) << true
+                             << "runden.html";
     QTest::newRow("close") << QStringList{"Alt+S"} << QKeySequence(Qt::ALT | Qt::Key_S) << false << "";
     QTest::newRow("escape") << QStringList{"Esc"} << QKeySequence(Qt::Key_Escape) << false << "";
     // Tab to the first link of the page, Return follows it.

@@ -43,10 +43,7 @@ QByteArray FileBytes(const std::vector<Record>& records)
     return bytes;
 }
 
-std::vector<Record> DefaultFile()
-{
-    return std::vector<Record>(5, Record{"leer", 0});
-}
+std::vector<Record> DefaultFile() { return std::vector<Record>(5, Record{"leer", 0}); }
 
 // The dialogs of the highscore operations, as the window may use them: only
 // the error box. They note whether the window was already on screen.
@@ -131,8 +128,8 @@ void TestHighscoreWindow::layout_data()
     const int rows[] = {206, 233, 259, 286, 312};
     for (int i = 0; i < 5; ++i) {
         const QString rank = QString::number(i + 1);
-        QTest::addRow("Label%d", i + 1) << "Label" + rank << QPoint(120, rows[i]) << QSize() << rank + "."
-                                        << 13 << int(Qt::AlignLeft);
+        QTest::addRow("Label%d", i + 1)
+            << "Label" + rank << QPoint(120, rows[i]) << QSize() << rank + "." << 13 << int(Qt::AlignLeft);
         QTest::addRow("n%d", i + 1) << "n" + rank << QPoint(136, rows[i]) << QSize(105, 16) << "leer" << 13
                                     << int(Qt::AlignLeft);
         QTest::addRow("p%d", i + 1) << "p" + rank << QPoint(248, rows[i]) << QSize(80, 16) << "0" << 11
@@ -212,18 +209,25 @@ void TestHighscoreWindow::rows_data()
         << fresh << QStringList{"Anna", "Bert", "Carla", "Dieter", ""}
         << QStringList{"20450", "9000", "2000", "50", "0"};
     QTest::newRow("Windows-1252 names")
-        << std::vector<Record>{{"M\xFCller", 3}, {"\xC4rger \x80", 2}, {"Stra\xDF" "e", 1}, {"<b>fett</b>", 1},
+        << std::vector<Record>{{"M\xFCller", 3},
+                               {"\xC4rger \x80", 2},
+                               {"Stra\xDF"
+                                "e",
+                                1},
+                               {"<b>fett</b>", 1},
                                {"Tom & Jerry", 0}}
         << fresh
         << QStringList{QString::fromUtf8("Müller"), QString::fromUtf8("Ärger €"), QString::fromUtf8("Straße"),
                        "<b>fett</b>", "Tom & Jerry"}
         << QStringList{"3", "2", "1", "1", "0"};
-    QTest::newRow("255 characters") << std::vector<Record>{{QByteArray(255, 'W'), 7}, {"x", 6}, {"y", 5},
-                                                            {"z", 4}, {"q", 3}}
-                                    << fresh << QStringList{kLongName, "x", "y", "z", "q"}
-                                    << QStringList{"7", "6", "5", "4", "3"};
+    QTest::newRow("255 characters")
+        << std::vector<Record>{{QByteArray(255, 'W'), 7}, {"x", 6}, {"y", 5}, {"z", 4}, {"q", 3}} << fresh
+        << QStringList{kLongName, "x", "y", "z", "q"} << QStringList{"7", "6", "5", "4", "3"};
     QTest::newRow("negative and extreme scores")
-        << std::vector<Record>{{"max", 2147483647}, {"zehn", 10}, {"minus", -123}, {"tief", -1000000},
+        << std::vector<Record>{{"max", 2147483647},
+                               {"zehn", 10},
+                               {"minus", -123},
+                               {"tief", -1000000},
                                {"min", -2147483647 - 1}}
         << fresh << QStringList{"max", "zehn", "minus", "tief", "min"}
         << QStringList{"2147483647", "10", "-123", "-1000000", "-2147483648"};
@@ -237,8 +241,8 @@ void TestHighscoreWindow::rows_data()
     for (int rank = 1; rank <= 5; ++rank)
         earlier[rank] = THighscoreEntry{"alt" + std::to_string(rank), 10 - rank};
     QTest::newRow("three records, earlier table")
-        << three << std::optional<HighscoreTable>(earlier) << QStringList{"Eins", "Zwei", "Drei", "alt4", "alt5"}
-        << QStringList{"300", "200", "100", "6", "5"};
+        << three << std::optional<HighscoreTable>(earlier)
+        << QStringList{"Eins", "Zwei", "Drei", "alt4", "alt5"} << QStringList{"300", "200", "100", "6", "5"};
 }
 
 void TestHighscoreWindow::rows()
@@ -274,7 +278,8 @@ void TestHighscoreWindow::failedRead_data()
     QTest::addColumn<std::optional<QByteArray>>("file");
     QTest::addColumn<QString>("message");
 
-    const QByteArray good = FileBytes({{"Anna", 900}, {"Bert", 800}, {"Carla", 700}, {"Dieter", 600}, {"Eva", 500}});
+    const QByteArray good =
+        FileBytes({{"Anna", 900}, {"Bert", 800}, {"Carla", 700}, {"Dieter", 600}, {"Eva", 500}});
     QTest::newRow("missing") << std::optional<QByteArray>() << QString::fromUtf8("Datei nicht gefunden.");
     QTest::newRow("empty") << std::optional<QByteArray>(QByteArray())
                            << QString::fromUtf8("Versuch hinter dem Dateiende zu lesen.");

@@ -16,7 +16,7 @@ using rondelix::TPicture;
 
 namespace {
 
-const QColor kGround(0, 128, 0);      // what the parent paints beneath
+const QColor kGround(0, 128, 0);  // what the parent paints beneath
 const QColor kGold(180, 167, 141);
 const QColor kBlack(0, 0, 0);
 
@@ -131,10 +131,10 @@ void TestImage::colourKey_data()
 {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<bool>("transparent");
-    QTest::addColumn<QColor>("atEdge");     // (0, 9), the key pixel itself
-    QTest::addColumn<QColor>("atHole");     // (4, 4), inside the body
-    QTest::addColumn<QColor>("atBody");     // (2, 2)
-    QTest::addColumn<QColor>("outside");    // (15, 15): the control, beyond the picture
+    QTest::addColumn<QColor>("atEdge");   // (0, 9), the key pixel itself
+    QTest::addColumn<QColor>("atHole");   // (4, 4), inside the body
+    QTest::addColumn<QColor>("atBody");   // (2, 2)
+    QTest::addColumn<QColor>("outside");  // (15, 15): the control, beyond the picture
 
     QTest::newRow("black key, holes show the parent")
         << Framed(kGold, kBlack) << true << kGround << kGround << kGold << kGround;
@@ -147,9 +147,8 @@ void TestImage::colourKey_data()
     QTest::newRow("near-black is drawn")
         << Framed(QColor(0, 0, 1), kBlack) << true << kGround << kGround << QColor(0, 0, 1) << kGround;
     // A palette picture, as the assets are stored.
-    QTest::newRow("indexed picture")
-        << Framed(kGold, kBlack).convertToFormat(QImage::Format_Indexed8) << true << kGround << kGround
-        << kGold << kGround;
+    QTest::newRow("indexed picture") << Framed(kGold, kBlack).convertToFormat(QImage::Format_Indexed8) << true
+                                     << kGround << kGround << kGold << kGround;
 }
 
 void TestImage::colourKey()
@@ -306,7 +305,9 @@ void TestImage::hiResDrawing()
                 const QColor want = (x + y) % 2 == 0 ? QColor(Qt::red) : kGround;
                 if (shot.pixelColor(origin + QPoint(x, y)) != want)
                     QFAIL(qPrintable(QStringLiteral("device pixel %1,%2: %3")
-                                         .arg(x).arg(y).arg(shot.pixelColor(origin + QPoint(x, y)).name())));
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shot.pixelColor(origin + QPoint(x, y)).name())));
             }
     } else {
         QCOMPARE(scene.At(shot, 2, 2), kGold);

@@ -21,15 +21,9 @@ using windowstest::TextColour;
 namespace {
 
 // Text pixels: anti-aliasing blends the edges with the black beneath.
-bool Yellowish(const QColor& c)
-{
-    return c.red() > 128 && c.green() > 128 && c.blue() < 64;
-}
+bool Yellowish(const QColor& c) { return c.red() > 128 && c.green() > 128 && c.blue() < 64; }
 
-bool Limeish(const QColor& c)
-{
-    return c.green() > 128 && c.red() < 64 && c.blue() < 64;
-}
+bool Limeish(const QColor& c) { return c.green() > 128 && c.red() < 64 && c.blue() < 64; }
 
 }  // namespace
 
@@ -65,9 +59,12 @@ void TestInfoWindow::controls_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");  // in the parent
 
-    QTest::newRow("Image1") << "Image1" << "Form2" << QRect(0, 0, 400, 300);
-    QTest::newRow("Panel1") << "Panel1" << "Form2" << QRect(0, 384, 400, 41);
-    QTest::newRow("SpeedButton1") << "SpeedButton1" << "Panel1" << QRect(144, 0, 105, 33);
+    QTest::newRow("Image1") << "Image1"
+                            << "Form2" << QRect(0, 0, 400, 300);
+    QTest::newRow("Panel1") << "Panel1"
+                            << "Form2" << QRect(0, 384, 400, 41);
+    QTest::newRow("SpeedButton1") << "SpeedButton1"
+                                  << "Panel1" << QRect(144, 0, 105, 33);
 }
 
 void TestInfoWindow::controls()
