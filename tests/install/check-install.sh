@@ -8,6 +8,9 @@
 #     Stages installs for /usr and for ~/.local and validates the program's
 #     place, the launcher, the desktop file, the metainfo, the icons and the
 #     manual page.
+# check-install.sh runpath <builddir>
+#     The run path of the built game, and that the check catches every kind
+#     of entry that makes the loader search a folder of the player's.
 # check-install.sh maintainer <sourcedir>
 #     The package's maintainer as the environment gives it, case by case.
 # check-install.sh deb <builddir> <outdir>
@@ -44,11 +47,70 @@ check_launcher() {
     [ "$(cat "$tmp/pwd")" = "$want" ] || fail "launcher started in $(cat "$tmp/pwd"), not $want"
 }
 
+# The run path entries of an ELF file that let the loader search a folder
+# other than a fixed one: an empty entry (the current folder), a relative one
+# (relative to the current folder) or one with $ORIGIN (the program's own,
+# wherever it was copied). Prints one line per such entry.
+runpath_faults() {
+    local dyn
+    dyn=$(LC_ALL=C readelf -d "$1") || fail "readelf -d $1"
+    # "Library runpath: [a:b]" or "Library rpath: [a:b]"
+    sed -n 's/.*Library r[a-z]*path: \[\(.*\)\]$/\1/p' <<<"$dyn" | tr ':' '\n' |
+        awk -v file="$1" '
+            $0 == ""                  { print file ": empty run path entry (the current folder)"; next }
+            /\$(ORIGIN|\{ORIGIN\})/   { print file ": run path entry " $0 " (the folder of the program)"; next }
+            $0 !~ /^\//               { print file ": relative run path entry " $0 }' | sort -u
+}
+
+check_runpath_of() {
+    local faults
+    faults=$(runpath_faults "$1")
+    [ -z "$faults" ] || fail "$faults"
+}
+
+# The check itself, on small programs linked with each kind of run path,
+# then the built game:
+# <expected: ok or fault> | <the linker's -rpath argument, none for no run path>
+check_runpath() {
+    local build=$1
+    printf 'int main(void) { return 0; }\n' >"$tmp/empty.c"
+    local failures=0 want rpath got
+    while IFS='|' read -r want rpath; do
+        [ -n "$want" ] || continue
+        if [ "$rpath" = none ]; then
+            gcc -o "$tmp/probe" "$tmp/empty.c" || fail "gcc"
+        else
+            gcc -o "$tmp/probe" "$tmp/empty.c" "-Wl,--enable-new-dtags,-rpath,$rpath" || fail "gcc"
+        fi
+        if [ -z "$(runpath_faults "$tmp/probe")" ]; then got=ok; else got=fault; fi
+        if [ "$got" != "$want" ]; then
+            echo "run path [$rpath]: got $got, expected $want" >&2
+            failures=$((failures + 1))
+        fi
+    done <<'EOF'
+ok|none
+ok|/opt/rondelix/lib
+ok|/opt/a:/opt/b
+fault|:
+fault|/opt/a::/opt/b
+fault|/opt/a:
+fault|lib
+fault|./lib
+fault|$ORIGIN
+fault|$ORIGIN/../lib
+fault|/opt/a:${ORIGIN}/lib
+EOF
+    [ "$failures" -eq 0 ] || fail "$failures run path cases"
+    check_runpath_of "$build/rondelix"
+    echo "the built game's run path: $(LC_ALL=C readelf -d "$build/rondelix" | grep -E 'R(UN)?PATH' || echo none)"
+}
+
 # Checks one staged install: check_staged <stage> <prefix> <program folder>
 check_staged() {
     local stage=$1 prefix=$2 bindir=$3
     local root=$stage$prefix
     [ -x "$root/$bindir/rondelix" ] || fail "$prefix/$bindir/rondelix not installed"
+    check_runpath_of "$root/$bindir/rondelix"
     for other in bin games; do
         [ "$other" = "$bindir" ] || [ ! -e "$root/$other/rondelix" ] || fail "a second program in $prefix/$other"
     done
@@ -225,6 +287,7 @@ check_package() {
     # The package's files in a root of their own.
     local root=$tmp/root
     dpkg-deb -x "$deb" "$root"
+    check_runpath_of "$root/usr/games/rondelix"
     local desktop=$root/usr/share/applications/$app_id.desktop
     [ "$(sed -n 's/^Exec=//p' "$desktop")" = /usr/libexec/rondelix/rondelix-launcher ] || fail "Exec in the package"
     grep -qx 'exec "/usr/games/rondelix" "$@"' "$root/usr/libexec/rondelix/rondelix-launcher" \
@@ -290,6 +353,7 @@ check_package() {
 }
 
 case $mode in
+    runpath) check_runpath "$(cd "$2" && pwd)" ;;
     tree) check_tree "$(cd "$2" && pwd)" ;;
     maintainer) check_maintainer "$(cd "$2" && pwd)" ;;
     deb) build_deb "$(cd "$2" && pwd)" "$3" ;;
