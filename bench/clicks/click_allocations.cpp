@@ -12,7 +12,7 @@
 #include "fixture.h"
 #include "modal.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace rdxtest;
 using rondelix::TForm1;

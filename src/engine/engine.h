@@ -236,9 +236,6 @@ public:
     // `sender` is Normal1 or Verschrft1; any other item is ignored.
     void Normal1Click(MenuItem sender);
 
-    // The difficulty of the coming rounds, whose budget is `maxzuege`.
-    const Difficulty& difficulty() const { return *difficulty_; }
-
 private:
     WindowOps& w_;
     ScoreSink& scores_;

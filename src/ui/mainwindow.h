@@ -56,7 +56,6 @@ public:
 
     Engine& engine() { return engine_; }
     const GameState& state() const { return engine_.state(); }
-    HighscoreTable& highscores() { return highscores_; }
 
     // Event handlers, named after their control and event.
     void FormActivate();

@@ -32,7 +32,6 @@ public:
     // What the frame shows at this moment.
     enum class Frame { None, Raised, Sunken };
     Frame frame() const;
-    bool isHovered() const { return hovered_; }
 
     QSize sizeHint() const override;
 

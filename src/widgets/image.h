@@ -9,7 +9,7 @@
 //   f11->setGeometry(334, 162, 50, 50);
 //   f11->setTransparent(true);
 //   f11->setTag(11);
-//   connect(f11, &TImage::clicked, this, [this, f11] { f18Click(f11); });
+//   connect(f11, &TImage::clicked, this, [this] { f18Click(FieldId{1, 1}); });
 //   ...
 //   f11->setPicture(s3->Picture());   // a copy: s3 keeps its own
 //

@@ -24,11 +24,6 @@ public:
     void setBevelWidth(int width);
     void setColor(const QColor& color);
 
-    Bevel bevelOuter() const { return outer_; }
-    Bevel bevelInner() const { return inner_; }
-    int bevelWidth() const { return width_; }
-    QColor color() const { return color_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

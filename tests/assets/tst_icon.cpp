@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QTest>
 #include <QXmlStreamReader>
-#include <QtTest>
 
 #include <cmath>
 #include <cstdint>

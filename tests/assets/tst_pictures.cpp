@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

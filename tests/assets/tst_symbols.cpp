@@ -8,7 +8,7 @@
 // loose specks that show as dots of board and gold on the board, fails here.
 #include "shapes.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

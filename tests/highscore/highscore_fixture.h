@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <deque>
 #include <string>

@@ -5,7 +5,7 @@
 // The Windows-1252 codec and the code-point helpers of the name entry.
 #include "cp1252.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace rondelix;
 

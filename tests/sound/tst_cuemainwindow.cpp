@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <deque>
 #include <memory>

@@ -14,9 +14,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
 
 using namespace cuetest;
 

@@ -19,8 +19,8 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <cmath>
 #include <functional>

@@ -21,8 +21,8 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTextBrowser>
-#include <QtTest>
 
 #include <functional>
 #include <memory>

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using rdxtest::ModalAnswerer;
 using rondelix::BoxButtons;

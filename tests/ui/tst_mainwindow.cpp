@@ -25,7 +25,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 
