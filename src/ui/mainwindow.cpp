@@ -13,6 +13,7 @@
 #include "image.h"
 #include "infowindow.h"
 #include "label.h"
+#include "layout.h"
 #include "panel.h"
 #include "placement.h"
 #include "titlebar.h"
@@ -32,40 +33,10 @@
 #include <QVBoxLayout>
 
 namespace rondelix {
+
+using namespace layout;
+
 namespace {
-
-constexpr int kClientWidth = 700;
-constexpr int kClientHeight = 525;
-
-// Field places, in the order the window creates them (which is also the
-// order they are drawn in).
-struct FieldPlace {
-    FieldId field;
-    int left;
-    int top;
-};
-constexpr FieldPlace kFieldPlaces[] = {
-    {{1, 1}, 334, 162}, {{1, 7}, 156, 162}, {{1, 6}, 128, 251}, {{1, 5}, 156, 340},
-    {{1, 4}, 245, 368}, {{1, 3}, 334, 340}, {{1, 2}, 364, 251}, {{1, 8}, 245, 128},
-    {{2, 7}, 98, 102},  {{2, 6}, 43, 251},  {{2, 5}, 98, 398},  {{2, 4}, 245, 456},
-    {{2, 3}, 394, 398}, {{2, 2}, 449, 251}, {{2, 1}, 394, 102}, {{2, 8}, 245, 48},
-};
-
-// Legend pictures and check marks inside the upper side panel, by symbol,
-// in their order of creation.
-struct SymbolPlace {
-    int symbol;
-    int left;
-    int top;
-};
-constexpr SymbolPlace kLegendPlaces[] = {
-    {8, 87, 184}, {7, 87, 128}, {6, 87, 72}, {4, 31, 184},
-    {5, 87, 16},  {3, 31, 128}, {2, 31, 72}, {1, 31, 16},
-};
-constexpr SymbolPlace kMarkPlaces[] = {
-    {1, 7, 32},   {2, 7, 88},   {3, 7, 144},   {4, 7, 200},
-    {5, 143, 32}, {6, 143, 88}, {7, 143, 144}, {8, 143, 200},
-};
 
 // The lower side panel in order of creation: a caption in red, or a counter
 // in yellow with what it counts.
@@ -160,13 +131,13 @@ void TForm1::createControls()
 
     auto* panel1 = new TPanel(client_);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setGeometry(528, 96, 169, 425);
+    panel1->setGeometry(kSidePanel.left, kSidePanel.top, kSidePanel.width, kSidePanel.height);
     panel1->setBevelOuter(TPanel::Bevel::Raised);
     panel1->setBevelWidth(1);
 
     auto* panel2 = new TPanel(panel1);
     panel2->setObjectName(QStringLiteral("Panel2"));
-    panel2->setGeometry(1, 1, 167, 248);
+    panel2->setGeometry(kLegendPanel.left, kLegendPanel.top, kLegendPanel.width, kLegendPanel.height);
     panel2->setColor(kBlack);
     panel2->setBevelOuter(TPanel::Bevel::None);
     panel2->setBevelInner(TPanel::Bevel::Lowered);
@@ -175,7 +146,7 @@ void TForm1::createControls()
 
     auto* panel3 = new TPanel(panel1);
     panel3->setObjectName(QStringLiteral("Panel3"));
-    panel3->setGeometry(1, 249, 167, 175);
+    panel3->setGeometry(kCounterPanel.left, kCounterPanel.top, kCounterPanel.width, kCounterPanel.height);
     panel3->setColor(kBlack);
     panel3->setBevelOuter(TPanel::Bevel::None);
     panel3->setBevelInner(TPanel::Bevel::Lowered);
@@ -192,10 +163,10 @@ void TForm1::createBoard()
     board_->setAutoSize(true);
     board_->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/board.png")));
 
-    for (const FieldPlace& f : kFieldPlaces) {
+    for (const FieldBox& f : kFieldBoxes) {
         auto* image = new TImage(client_);
         image->setObjectName(Name(FieldName(f.field)));
-        image->setGeometry(f.left, f.top, 50, 50);
+        image->setGeometry(f.left, f.top, kFieldSize, kFieldSize);
         image->setTransparent(true);
         image->setTag(f.field.tag());
         image->setAccessibleName(FieldAccessibleName(f.field.ring, f.field.position, 0));
@@ -208,13 +179,13 @@ void TForm1::createBoard()
 
     istage_ = new TImage(client_);
     istage_->setObjectName(Name(kTargetName));
-    istage_->setGeometry(245, 251, 50, 50);
+    istage_->setGeometry(kTargetBox.left, kTargetBox.top, kTargetBox.width, kTargetBox.height);
     istage_->setTransparent(true);
     istage_->setAccessibleName(QStringLiteral("Zielsymbol: leer"));
 
     // Every text a click can give these images, made once here: a click
     // allocates as little as the controls let it.
-    for (const FieldPlace& f : kFieldPlaces) {
+    for (const FieldBox& f : kFieldBoxes) {
         for (int symbol = 1; symbol <= kSymbols; ++symbol)
             fieldNames_[f.field.index()][static_cast<std::size_t>(symbol)] =
                 FieldAccessibleName(f.field.ring, f.field.position, symbol);

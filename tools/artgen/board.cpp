@@ -6,6 +6,7 @@
 // glossy dark-red rays, the wooden centre disc, the inner ring of light
 // wooden segments, the outer ring of red-orange tiles and the title.
 #include "art.h"
+#include "layout.h"
 #include "relief.h"
 
 #include <QTransform>
@@ -19,14 +20,16 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kSuper = 2;
-const QPointF kCentre(270, 276);
+const QPointF kCentre(rondelix::layout::kBoardCentreX, rondelix::layout::kBoardCentreY);
 
-// The field boxes' top-left corners, position 1..8 clockwise from the
-// north-east; the tiles and segments are laid under them.
-const QPointF kInner[8] = {{334, 162}, {364, 251}, {334, 340}, {245, 368},
-                           {156, 340}, {128, 251}, {156, 162}, {245, 128}};
-const QPointF kOuter[8] = {{394, 102}, {449, 251}, {394, 398}, {245, 456},
-                           {98, 398},  {43, 251},  {98, 102},  {245, 48}};
+// The middle of the outer ring's field box at index 0..7 (position 1..8
+// clockwise from the north-east); the tiles are laid under the boxes.
+QPointF outerBoxCentre(int i)
+{
+    using namespace rondelix::layout;
+    const FieldBox& box = BoxOf({2, i + 1});
+    return QPointF(box.left + kFieldSize / 2, box.top + kFieldSize / 2);
+}
 
 // Direction k (0 = north, clockwise) as a transform from a local frame in
 // which +y points outwards from the centre and +x to the right of it.
@@ -86,7 +89,7 @@ QPainterPath tilesPath()
     QPainterPath p;
     // Position 1 is north-east: the diagonals are the odd positions.
     for (int i = 0; i < 8; ++i) {
-        const QPointF c = kOuter[i] + QPointF(25, 25);
+        const QPointF c = outerBoxCentre(i);
         const bool diagonal = (i % 2) == 0;
         QPainterPath t;
         if (diagonal) {
@@ -243,7 +246,7 @@ void renderBoardOrnament(Canvas& c)
 
 Picture drawBoard(int scale)
 {
-    Canvas c(700, 525, float(scale * kSuper));
+    Canvas c(rondelix::layout::kClientWidth, rondelix::layout::kClientHeight, float(scale * kSuper));
     renderBoardGround(c);
     renderBoardOrnament(c);
     const QPainterPath title = titlePath(QRectF(382, 10, 312, 75));

@@ -13,6 +13,7 @@
 //            the symbols at all seventeen boxes and the side panel's legend
 #include "art.h"
 #include "icon.h"
+#include "layout.h"
 #include "palette.h"
 #include "png.h"
 
@@ -56,20 +57,20 @@ bool writePreview(const QString& dir, int scale, const std::vector<QImage>& symb
 {
     QImage out = board.convertToFormat(QImage::Format_RGB32);
     QPainter p(&out);
-    const int boxes[17][2] = {{334, 162}, {364, 251}, {334, 340}, {245, 368}, {156, 340}, {128, 251},
-                              {156, 162}, {245, 128}, {394, 102}, {449, 251}, {394, 398}, {245, 456},
-                              {98, 398},  {43, 251},  {98, 102},  {245, 48},  {245, 251}};
-    for (int i = 0; i < 17; ++i)
-        drawKeyed(p, symbols[size_t(i % 8)], QPointF(boxes[i][0], boxes[i][1]), scale);
+    using namespace rondelix::layout;
+    // Symbol k on the field at position k of either ring, and on the centre.
+    for (const FieldBox& box : kFieldBoxes)
+        drawKeyed(p, symbols[size_t(box.field.position - 1)], QPointF(box.left, box.top), scale);
+    drawKeyed(p, symbols[0], QPointF(kTargetBox.left, kTargetBox.top), scale);
     // The side panel: black, with the legend and every check mark shown.
-    p.fillRect(QRectF(528 * scale, 96 * scale, 169 * scale, 425 * scale), Qt::black);
-    const QPointF panel(529, 97);
-    const int sx[8] = {31, 31, 31, 31, 87, 87, 87, 87}, sy[8] = {16, 72, 128, 184, 16, 72, 128, 184};
-    const int hx[8] = {7, 7, 7, 7, 143, 143, 143, 143}, hy[8] = {32, 88, 144, 200, 32, 88, 144, 200};
-    for (int k = 0; k < 8; ++k) {
-        drawKeyed(p, symbols[size_t(k)], panel + QPointF(sx[k], sy[k]), scale);
-        drawKeyed(p, check, panel + QPointF(hx[k], hy[k]), scale);
-    }
+    p.fillRect(QRectF(kSidePanel.left * scale, kSidePanel.top * scale, kSidePanel.width * scale,
+                      kSidePanel.height * scale),
+               Qt::black);
+    const QPointF panel(kSidePanel.left + kLegendPanel.left, kSidePanel.top + kLegendPanel.top);
+    for (const SymbolPlace& s : kLegendPlaces)
+        drawKeyed(p, symbols[size_t(s.symbol - 1)], panel + QPointF(s.left, s.top), scale);
+    for (const SymbolPlace& h : kMarkPlaces)
+        drawKeyed(p, check, panel + QPointF(h.left, h.top), scale);
     p.setPen(Qt::white);
     QFont f = loadFont(QStringLiteral("NimbusSans-Bold.otf"), QStringLiteral("Bold"), 13 * scale);
     p.setFont(f);
