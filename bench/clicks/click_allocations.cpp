@@ -17,13 +17,6 @@
 using namespace rdxtest;
 using rondelix::TForm1;
 
-namespace {
-
-constexpr Layout kIdentity{1, 2, 3, 4, 5, 6, 7, 8};
-constexpr Layout kShifted{2, 3, 4, 5, 6, 7, 8, 1};
-
-}  // namespace
-
 class ClickAllocations : public QObject {
     Q_OBJECT
 

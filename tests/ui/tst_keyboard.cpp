@@ -34,37 +34,18 @@ using rondelix::TImage;
 
 namespace {
 
-constexpr Layout kIdentity{1, 2, 3, 4, 5, 6, 7, 8};
-constexpr Layout kShifted{2, 3, 4, 5, 6, 7, 8, 1};
 // Symbol 1, the first target, at the inner field of position 8.
 constexpr Layout kTargetNorth{2, 3, 4, 5, 6, 7, 8, 1};
-constexpr Layout kOneMoveLeft{2, 1, 3, 4, 5, 6, 7, 8};
 
-struct Board {
-    WorkingFolder folder;
-    ScriptedRandom random;
-    std::unique_ptr<TForm1> form;
-    QStringList cues;
-
+// The window of one test, which also waits for the keyboard and plays by
+// keys.
+struct Board : Game {
     // Shows the window, closes the greeting with its OK button and waits
     // until the window has the keyboard.
     void start()
     {
-        form = std::make_unique<TForm1>(&random);
-        QObject::connect(form.get(), &TForm1::cueRequested, form.get(),
-                         [this](const QString& cue) { cues << cue; });
-        ModalAnswerer greeting;
-        greeting.click(QStringLiteral("SpeedButton1"));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_COMPARE(greeting.seen().size(), 1);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        Game::start();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-    void newGame(const Layout& inner, const Layout& outer)
-    {
-        random.deal(inner, outer);
-        Item(form.get(), QStringLiteral("Neu1"))->trigger();
     }
     BoardCursor* cursor() const { return form->boardCursor(); }
     // A key as the keyboard sends it: to the window, then to its focus.
@@ -83,8 +64,6 @@ struct Board {
             key(ahead <= 4 ? Qt::Key_Right : Qt::Key_Left);
         QCOMPARE(cursor()->field().tag(), ring * 10 + position);
     }
-    QString text(const char* label) const { return Label(form.get(), QString::fromLatin1(label))->text(); }
-    TImage* image(const QString& name) const { return Image(form.get(), name); }
     QString shownRings() const
     {
         QString shown;

@@ -37,51 +37,6 @@ using rondelix::TImage;
 
 namespace {
 
-constexpr Layout kIdentity{1, 2, 3, 4, 5, 6, 7, 8};
-// The outer ring turned by one: no symbol matched, symbol 1 at outer 8.
-constexpr Layout kShifted{2, 3, 4, 5, 6, 7, 8, 1};
-// The outer ring with symbols 1 and 2 swapped: one move wins.
-constexpr Layout kOneMoveLeft{2, 1, 3, 4, 5, 6, 7, 8};
-
-// A window made for one test, with its own working folder, its deals and
-// the greeting answered.
-struct Game {
-    WorkingFolder folder;
-    ScriptedRandom random;
-    std::unique_ptr<TForm1> form;
-    QStringList cues;
-
-    void create()
-    {
-        form = std::make_unique<TForm1>(&random);
-        QObject::connect(form.get(), &TForm1::cueRequested, form.get(),
-                         [this](const QString& cue) { cues << cue; });
-    }
-    // Shows the window and closes the greeting with its OK button.
-    void start()
-    {
-        if (!form)
-            create();
-        ModalAnswerer greeting;
-        greeting.click(QStringLiteral("SpeedButton1"));
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_COMPARE(greeting.seen().size(), 1);
-        QCOMPARE(greeting.seen().first().className, QStringLiteral("rondelix::TForm2"));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-    }
-    // "&Neu" with a deal of the test's choice and no game in progress.
-    void newGame(const Layout& inner, const Layout& outer)
-    {
-        random.deal(inner, outer);
-        Item(form.get(), QStringLiteral("Neu1"))->trigger();
-    }
-    QString text(const char* label) const { return Label(form.get(), QString::fromLatin1(label))->text(); }
-    int shown(int ring, int position) const { return form->shownSymbol({ring, position}); }
-    TImage* image(const QString& name) const { return Image(form.get(), name); }
-    void click(int ring, int position) const { ClickField(form.get(), ring, position); }
-};
-
 QString Accessible(QObject* object, QAccessible::Text t = QAccessible::Name)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
