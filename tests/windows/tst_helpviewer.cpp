@@ -13,9 +13,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -30,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <QTimer>
 
@@ -120,7 +124,9 @@ struct ShownPage {
         document()->documentLayout()->documentSize();  // the whole layout, not just the visible part
     }
     QTextDocument* document() const { return browser->document(); }
-    QString text() const { return browser->toPlainText(); }
+    // As the player reads it: the word joiners that keep a path on one line
+    // are invisible.
+    QString text() const { return browser->toPlainText().remove(QChar(0x2060)); }
 };
 
 QString CellText(const QTextTableCell& cell)
@@ -195,6 +201,13 @@ private slots:
     void linksResolve();
     void pagesTellTheRules_data();
     void pagesTellTheRules();
+    void factsStatedOnce_data();
+    void factsStatedOnce();
+    void spacesThatDoNotBreak_data();
+    void spacesThatDoNotBreak();
+    void codeStaysWhole();
+    void bulletsStandApart_data();
+    void bulletsStandApart();
     void statusTextsQuoted();
     void titlesAndPageLinks();
     void scoringTable_data();
@@ -206,6 +219,9 @@ private slots:
     void cellsBreakBetweenWords();
     void helpWindowKeys_data();
     void helpWindowKeys();
+    void contentsStartAtTheTop_data();
+    void contentsStartAtTheTop();
+    void focusedButtonsShowIt();
     void backToContents();
     void quit();
     void neverKeepsTheProgramAlive();
@@ -226,10 +242,23 @@ void TestHelpViewer::opensOnContents()
     QCOMPARE(browser->source(), HelpViewer::ContentsUrl());
     const QString text = browser->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("Inhalt")), qPrintable(text.left(200)));
-    QVERIFY(text.contains(QString::fromUtf8("Rondelix – Hilfe")));
+    // One form of the title, in the window and on the page.
+    QCOMPARE(Title(ReadHelp(QStringLiteral("index.html"))), HelpViewer::Title());
+    QVERIFY(text.contains(HelpViewer::Title()));
     // German umlauts arrive as such, not as mojibake.
     QVERIFY(text.contains(QString::fromUtf8("äußeren")));
     QVERIFY(!text.contains(QString::fromUtf8("Ã")));
+    // The contents are seen without scrolling, the last entry whole.
+    const QString lastEntry = LinkText(ReadHelp(QStringLiteral("index.html")), ContentsOrder().constLast());
+    QTextBlock last;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.text().simplified() == lastEntry)
+            last = block;
+    }
+    QVERIFY2(last.isValid(), qPrintable(lastEntry));
+    const QRectF box = browser->document()->documentLayout()->blockBoundingRect(last);
+    QVERIFY2(box.bottom() <= browser->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(box.bottom()).arg(browser->viewport()->height())));
 }
 
 void TestHelpViewer::contentsLinkEveryPage()
@@ -303,8 +332,11 @@ void TestHelpViewer::pagesTellTheRules_data()
                                                       "kostet keinen Zug",
                                                       "fünf Leben",
                                                       "Ist das letzte verloren, ist das Spiel zu Ende",
-                                                      "spätestens mit dem letzten Zug der Runde"}
-                                       << QStringList{"Partner"};
+                                                      "spätestens mit dem letzten Zug der Runde",
+                                                      "Jede gewonnene Runde bringt Punkte",
+                                                      "für jedes passende Symbol einen Trostpreis",
+                                                      "Rondelix ist ein Denkspiel"}
+                                       << QStringList{"Partner", "Legespiel"};
     QTest::newRow("board and spokes")
         << "spiel.html"
         << QStringList{"Speiche", "gedachte Linie von der Mitte nach außen durch beide Felder", "innere Ring",
@@ -321,7 +353,7 @@ void TestHelpViewer::pagesTellTheRules_data()
         << QStringList{};
     QTest::newRow("target at the start of a round")
         << "spiel.html"
-        << QStringList{"Zielsymbol", "Jede Runde beginnt mit Symbol 1",
+        << QStringList{"Zielsymbol", "Jede Runde beginnt in beiden Spielmodi mit Symbol 1",
                        "auch dann, wenn er beim Austeilen schon passt",
                        "nächste Symbol Zielsymbol, das noch nicht passt"}
         << QStringList{};
@@ -331,16 +363,20 @@ void TestHelpViewer::pagesTellTheRules_data()
                            << QStringList{"Nachbarfeld im selben Ring", "Jedes Feld hat genau zwei Nachbarn",
                                           "Sie halten den Stein danach weiter",
                                           "Abgewiesene Klicks kosten keinen Zug", "zählt um eins herunter"}
-                           << QStringList{"Nordosten sind ebenso Nachbarn", "Partner"};
+                           << QStringList{"Nordosten sind ebenso Nachbarn", "Partner",
+                                          "Halten Sie einen Stein,"};
+    // A condition, not two orders.
+    QTest::newRow("putting back")
+        << "zuege.html"
+        << QStringList{"Wenn Sie den gehaltenen Stein noch einmal anklicken, legen Sie "
+                       "ihn zurück"}
+        << QStringList{"Klicken Sie den gehaltenen Stein noch einmal an, legen Sie"};
     QTest::newRow("two moves worked through") << "zuege.html"
                                               << QStringList{"Ein Beispiel mit zwei Zügen", "zeigt 50",
                                                              "zeigt 49", "zeigt 48", "erscheint sein Häkchen"}
                                               << QStringList{};
     QTest::newRow("targets in both modes")
-        << "zuege.html"
-        << QStringList{"in der Reihenfolge 1, 2, …, 8 und dann wieder 1",
-                       "Jede Runde beginnt in beiden Spielmodi mit Symbol 1"}
-        << QStringList{};
+        << "zuege.html" << QStringList{"in der Reihenfolge 1, 2, …, 8 und dann wieder 1"} << QStringList{};
     QTest::newRow("eight texts, six cues")
         << "zuege.html"
         << QStringList{"sechs Klänge", "„Gültige Auswahl“ und „Rücknahme.“ klingen gleich",
@@ -367,10 +403,9 @@ void TestHelpViewer::pagesTellTheRules_data()
                                                       "Trostpreis je passendes Symbol einer verlorenen Runde"}
                                        << QStringList{};
     QTest::newRow("abandoned game, rounds")
-        << "runden.html"
-        << QStringList{"Ein abgebrochenes Spiel kommt nie in die Highscore-Liste",
-                       "nur ein Spiel, dessen letztes Leben verloren ist"}
+        << "runden.html" << QStringList{"Was aus den Punkten eines abgebrochenen Spiels wird"}
         << QStringList{};
+    QTest::newRow("points left per move") << "runden.html" << QStringList{"je übrigen Zug"} << QStringList{};
     QTest::newRow("modes") << "modi.html"
                            << QStringList{"Leicht",
                                           "Mittel",
@@ -378,25 +413,24 @@ void TestHelpViewer::pagesTellTheRules_data()
                                           "Normal",
                                           "Verschärft",
                                           "3000 Punkte",
-                                          "In beiden Spielmodi beginnt jede Runde mit Symbol 1"}
-                           << QStringList{};
+                                          "Wenn Sie einen Stein eines passenden Symbols ziehen"}
+                           << QStringList{"Ziehen Sie einen Stein"};
     QTest::newRow("menu marks and start settings")
         << "modi.html"
         << QStringList{"Ein Punkt vor einem Eintrag", "die Soundeffekte sind eingeschaltet",
                        "auch die Markierung im Menü", "ohne Rückfrage"}
         << QStringList{"Haken", "ohne Frage"};
-    QTest::newRow("abandoned game, modes")
-        << "modi.html" << QStringList{"Das abgebrochene Spiel kommt nicht in die Highscore-Liste"}
+    QTest::newRow("highscores")
+        << "highscore.html"
+        << QStringList{"fünf besten Ergebnisse",
+                       "„Highscore“",
+                       "„Highscoreeintrag“",
+                       "„Bitte Name angeben“",
+                       "bis zu 255 Zeichen",
+                       "Windows-1252",
+                       "nur eine Liste für alle Schwierigkeitsgrade und Spielmodi",
+                       "jeder Ordner, in dem Sie das Programm starten, hat seine eigene"}
         << QStringList{};
-    QTest::newRow("highscores") << "highscore.html"
-                                << QStringList{"fünf besten Ergebnisse",
-                                               "„Highscore“",
-                                               "„Highscoreeintrag“",
-                                               "„Bitte Name angeben“",
-                                               "bis zu 255 Zeichen",
-                                               "Windows-1252",
-                                               "nur eine Liste für alle Schwierigkeitsgrade und Spielmodi"}
-                                << QStringList{};
     QTest::newRow("who moves down")
         << "highscore.html"
         << QStringList{"Bei Gleichstand steht das neue Ergebnis also über dem älteren",
@@ -417,12 +451,25 @@ void TestHelpViewer::pagesTellTheRules_data()
     QTest::newRow("highscore file failures")
         << "highscore.html"
         << QStringList{"„Dateizugriff verweigert.“", "läuft danach weiter",
-                       "Das Ergebnis des Spiels wird dann", "scheitert schon beim Lesen"}
-        << QStringList{"spielt weiter"};
+                       "Das Ergebnis des Spiels wird dann", "scheitert schon beim Lesen",
+                       "eine leere Datei oder eine, die mitten in einem Eintrag endet"}
+        << QStringList{"spielt weiter", "abgeschnittene"};
+    // The folder cannot be written: the box at start-up, and what follows.
+    QTest::newRow("highscore file not made")
+        << "highscore.html"
+        << QStringList{"schon beim Start einen Fehler", "konnte es die fehlende Datei nicht anlegen",
+                       "„Datei nicht gefunden.“", "in einem Ordner, in dem Sie schreiben dürfen"}
+        << QStringList{};
     QTest::newRow("menu and keys") << "menue.html"
-                                   << QStringList{"F1", "F2", "fragt „Programm beenden?“ Mit", "800 × 600",
-                                                  "weder gespeichert noch in die Highscore-Liste eingetragen"}
-                                   << QStringList{"„Programm beenden?“."};
+                                   << QStringList{"F1",
+                                                  "F2",
+                                                  "fragt „Programm beenden?“ Mit",
+                                                  "800 × 600",
+                                                  "beim Beenden nicht gespeichert",
+                                                  "die Schaltfläche × in der Titelleiste",
+                                                  "So beginnen Sie mit Alt+S und dann N ein neues Spiel",
+                                                  "Wenn Sie eine Rückfrage schließen"}
+                                   << QStringList{"„Programm beenden?“.", "Schließfeld", "So beginnt Alt+S"};
     QTest::newRow("windows closed by OK")
         << "menue.html"
         << QStringList{"nur mit ihrer Schaltfläche OK",
@@ -441,8 +488,10 @@ void TestHelpViewer::pagesTellTheRules_data()
                                   << QStringList{};
     QTest::newRow("tips") << "tipps.html"
                           << QStringList{"um genau einen Schritt", "vier Schritte", "80 Punkte",
-                                         "der andere Stein desselben Symbols"}
-                          << QStringList{"Partner", "näher kommt", "macht die Runde also kürzer"};
+                                         "der andere Stein desselben Symbols",
+                                         "Wenn Sie einen der beiden Steine in die Richtung ziehen"}
+                          << QStringList{"Partner", "näher kommt", "macht die Runde also kürzer",
+                                         "Ziehen Sie einen der beiden Steine"};
 }
 
 void TestHelpViewer::pagesTellTheRules()
@@ -455,6 +504,167 @@ void TestHelpViewer::pagesTellTheRules()
         QVERIFY2(text.contains(fact), qPrintable(page + ": " + fact));
     for (const QString& wrong : absent)
         QVERIFY2(!text.contains(wrong), qPrintable(page + " still says: " + wrong));
+}
+
+void TestHelpViewer::factsStatedOnce_data()
+{
+    QTest::addColumn<QString>("fact");  // a pattern for any wording of it
+    QTest::addColumn<QString>("page");  // the one page that states it
+    QTest::newRow("each round starts with symbol 1") << "Runde[^.]{0,60}Symbol 1\\b"
+                                                     << "spiel.html";
+    QTest::newRow("an abandoned game never enters the list")
+        << "abgebrochene\\w* Spiel\\w*[^.]*(nie|nicht)|(nicht|noch) in die Highscore-Liste"
+        << "highscore.html";
+    QTest::newRow("each folder has its own list") << "eigene\\w* Liste|hat seine eigene"
+                                                  << "highscore.html";
+}
+
+void TestHelpViewer::factsStatedOnce()
+{
+    QFETCH(QString, fact);
+    QFETCH(QString, page);
+    const QRegularExpression pattern(fact);
+    QStringList stating;
+    for (const QString& p : HelpPages()) {
+        const QString text = ShownPage(p).text().simplified();
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            stating << p + ": " + it.next().captured(0);
+    }
+    QVERIFY2(stating.size() == 1 && stating[0].startsWith(page + ": "), qPrintable(stating.join(" | ")));
+}
+
+void TestHelpViewer::spacesThatDoNotBreak_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString& page : HelpPages())
+        QTest::newRow(qPrintable(page)) << page;
+}
+
+void TestHelpViewer::spacesThatDoNotBreak()
+{
+    // Places where a line must not end, written with an ordinary space: a
+    // number and what it counts, a number that ends a sentence (alone at a
+    // line's start it reads as a numbered item), the terms of a sum, and a
+    // symbol's or a rank's number.
+    static const QRegularExpression breakable(
+        QStringLiteral("\\d (Punkte|Punkten|Züge|Zügen|Zug|Leben|Zeichen|Pixel|Pixeln|Schritte|Schritten)\\b"
+                       "|(^| )\\d+\\.( |$)"
+                       "|\\d [+×=]|[+×=] \\d"
+                       "|\\b(Symbol|Symbole|Symbolen|Platz) \\d"));
+    QFETCH(QString, page);
+    ShownPage shown(page);
+    for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next()) {
+        const auto m = breakable.match(block.text());
+        QVERIFY2(!m.hasMatch(),
+                 qPrintable(QStringLiteral("%1: \"%2\" in \"%3\"").arg(page, m.captured(0), block.text())));
+    }
+}
+
+void TestHelpViewer::codeStaysWhole()
+{
+    const QString page = QStringLiteral("highscore.html");
+    ShownPage shown(page);
+    const QString path = QStringLiteral("~/.local/share/rondelix");
+    QVERIFY(ReadHelp(page).contains(QStringLiteral("<code>") + path + QStringLiteral("</code>")));
+    // The fixed-pitch runs of text, as positions in the document.
+    QList<QPair<int, int>> code;
+    for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (QFontInfo(it.fragment().charFormat().font()).fixedPitch())
+                code << qMakePair(it.fragment().position(),
+                                  it.fragment().position() + it.fragment().length());
+        }
+    }
+    QVERIFY(code.size() >= 3);
+    // At any width they fit in (with a list's indent), no line starts inside
+    // one of them.
+    qreal widest = 0;
+    for (QTextBlock block = shown.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (QFontInfo(it.fragment().charFormat().font()).fixedPitch())
+                widest = qMax(widest, QFontMetricsF(it.fragment().charFormat().font())
+                                          .horizontalAdvance(it.fragment().text().remove(QChar(0x2060))));
+        }
+    }
+    std::unique_ptr<QTextDocument> copy(shown.document()->clone());
+    for (int width = int(widest) + 80; width <= 640; width += 7) {
+        copy->setTextWidth(width);
+        copy->documentLayout()->documentSize();
+        for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int at = block.position() + layout->lineAt(i).textStart();
+                for (const auto& [from, to] : code)
+                    QVERIFY2(at <= from || at >= to,
+                             qPrintable(QStringLiteral("width %1: %2|%3")
+                                            .arg(width)
+                                            .arg(block.text().left(at - block.position()),
+                                                 block.text().mid(at - block.position()))));
+            }
+        }
+    }
+    // Copied, the path is the path: nothing invisible comes along.
+    shown.browser->selectAll();
+    shown.browser->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(path), qPrintable(copied.left(200)));
+    QVERIFY(!copied.contains(QChar(0x2060)));
+}
+
+void TestHelpViewer::bulletsStandApart_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString& page : HelpPages()) {
+        if (ReadHelp(page).contains(QStringLiteral("<ul>")))
+            QTest::newRow(qPrintable(page)) << page;
+    }
+}
+
+void TestHelpViewer::bulletsStandApart()
+{
+    // Drawn as the viewer draws it, the gap between a bullet and the first
+    // letter of its item is at least 0.4 of the text's height, at either scale.
+    QFETCH(QString, page);
+    ShownPage shown(page);
+    QTextDocument* document = shown.document();
+    const qreal dpr = shown.browser->devicePixelRatioF();
+    QImage canvas((document->size() * dpr).toSize(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    document->drawContents(&painter);
+    painter.end();
+    const auto ink = [&](int x, int top, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            if (qGray(canvas.pixel(x, y)) < 128)
+                return true;
+        }
+        return false;
+    };
+    int items = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.textList() || block.textList()->format().style() != QTextListFormat::ListDisc)
+            continue;
+        const QTextLine line = block.layout()->lineAt(0);
+        const QRectF text = line.naturalTextRect().translated(block.layout()->position());
+        const int top = int((text.top() + text.height() * 0.25) * dpr);
+        const int bottom = int((text.bottom() - text.height() * 0.25) * dpr);
+        const int left = int(text.left() * dpr);
+        const qreal em = QFontInfo(block.charFormat().font()).pixelSize() * dpr;
+        int letter = left;
+        while (letter < left + em && !ink(letter, top, bottom))
+            ++letter;
+        int bullet = left - 1;
+        while (bullet > left - 3 * em && !ink(bullet, top, bottom))
+            --bullet;
+        QVERIFY2(letter < left + em && bullet > left - 3 * em, qPrintable(block.text()));
+        QVERIFY2(letter - bullet - 1 >= 0.4 * em, qPrintable(QStringLiteral("%1 px at %2 px text: %3")
+                                                                 .arg(letter - bullet - 1)
+                                                                 .arg(em)
+                                                                 .arg(block.text())));
+        ++items;
+    }
+    QVERIFY(items > 0);
 }
 
 void TestHelpViewer::statusTextsQuoted()
@@ -757,6 +967,72 @@ void TestHelpViewer::helpWindowKeys()
         QTRY_COMPARE(browser->source().fileName(), expected);
         QVERIFY(window && window->isVisible());
     }
+}
+
+void TestHelpViewer::contentsStartAtTheTop_data()
+{
+    QTest::addColumn<QString>("page");  // shown when Alt+I is pressed
+    QTest::newRow("from another page") << "runden.html";
+    QTest::newRow("on the contents") << "index.html";
+}
+
+void TestHelpViewer::contentsStartAtTheTop()
+{
+    // After Alt+I, Tab goes to the first link of the contents, not on from
+    // the link marked before.
+    QFETCH(QString, page);
+    HelpViewer viewer;
+    viewer.ShowContents();
+    HelpWindow* window = viewer.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTextBrowser* browser = window->browser();
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/") + page));
+    browser->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(browser->textCursor().hasSelection());
+    QSignalSpy pressed(window->findChild<QPushButton*>(QStringLiteral("HelpContents")),
+                       &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(pressed.count(), 1);  // a button pressed by its key shows the press first
+    QCOMPARE(browser->source(), HelpViewer::ContentsUrl());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), browser);
+    const QString index = ReadHelp(QStringLiteral("index.html"));
+    QCOMPARE(browser->textCursor().selectedText(), LinkText(index, FirstPageLink(index)));
+}
+
+void TestHelpViewer::focusedButtonsShowIt()
+{
+    // A button that the keyboard has focused looks different inside its
+    // frame, not just at its outline. Run at scale 1 and 2.
+    HelpViewer viewer;
+    viewer.ShowContents();
+    HelpWindow* window = viewer.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->browser()->setFocus();
+    QHash<QPushButton*, QImage> unfocused;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        unfocused[button] = button->grab().toImage();
+    // Tab past the page's links to the first button.
+    for (int i = 0; i < 50 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(button);
+    const QImage before = unfocused.value(button);
+    const QImage after = button->grab().toImage();
+    QCOMPARE(after.size(), before.size());
+    const int inset = int(4 * button->devicePixelRatioF());
+    int changed = 0;
+    for (int y = inset; y < after.height() - inset; ++y) {
+        for (int x = inset; x < after.width() - inset; ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    }
+    // At least a dotted frame's worth of the inner perimeter.
+    const int perimeter = 2 * (after.width() + after.height() - 4 * inset);
+    QVERIFY2(changed >= perimeter / 4, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(perimeter)));
 }
 
 void TestHelpViewer::backToContents()
