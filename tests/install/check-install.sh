@@ -141,20 +141,77 @@ check_staged() {
     grep -q '<project_license>GPL-3.0-or-later</project_license>' \
         "$root/share/metainfo/$app_id.metainfo.xml" || fail "project licence in the metainfo"
     grep -q '^License: GPL-3+$' "$root/share/doc/rondelix/copyright" || fail "copyright file"
-    # The manual page: man renders it without a single warning, with every
-    # section a reader looks for.
-    local page=$root/share/man/man6/rondelix.6.gz
-    [ -f "$page" ] || fail "manual page missing"
-    local text warnings
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null) \
-        || fail "man failed: $warnings"
-    [ -z "$warnings" ] || fail "man reported: $warnings"
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | col -b)
-    for section in NAME SYNOPSIS DESCRIPTION PLAYING KEYS FILES 'EXIT STATUS'; do
-        grep -qx "$section" <<<"$text" || fail "manual page without $section"
+    check_metainfo "$root/share/metainfo/$app_id.metainfo.xml"
+    # The manual pages: English for every locale, German where man is asked
+    # for German.
+    local man=$root/share/man
+    check_manpage "$man/man6/rondelix.6.gz" \
+        'NAME|SYNOPSIS|DESCRIPTION|PLAYING|KEYS|FILES|EXIT STATUS|SEE ALSO' \
+        'Highscore.rdx|XDG_DATA_HOME|800 × 600|Space|Return|F1|F2'
+    check_manpage "$man/de/man6/rondelix.6.gz" \
+        'BEZEICHNUNG|ÜBERSICHT|BESCHREIBUNG|SPIELEN|TASTEN|DATEIEN|EXIT-STATUS|SIEHE AUCH' \
+        'Highscore.rdx|XDG_DATA_HOME|800 × 600|Leertaste|Eingabetaste|F1|F2'
+    local lang want got
+    for lang in de:de/man6 en:man6 C:man6; do
+        want=$man/${lang#*:}/rondelix.6.gz
+        # (man -M would look in man6 only, never in the language folders.)
+        got=$(LC_ALL=C.UTF-8 MANPATH=$man man -L "${lang%%:*}" -w rondelix 2>&1) || fail "man -L ${lang%%:*}: $got"
+        [ "$got" = "$want" ] || fail "man -L ${lang%%:*} finds $got, not $want"
     done
-    for word in Highscore.rdx XDG_DATA_HOME '800 × 600' Space Return F1 F2; do
-        grep -qF "$word" <<<"$text" || fail "manual page does not mention $word"
+}
+
+# What software centres read: the screen the game needs, side by side, and
+# how it is played.
+check_metainfo() {
+    local xml=$1 got
+    got=$(LC_ALL=C.UTF-8 xmllint --xpath 'concat(count(//requires/display_length),
+        ":", //requires/display_length[@side="shortest"][@compare="ge"],
+        ":", //requires/display_length[@side="longest"][@compare="ge"])' "$xml") || fail "xmllint $xml"
+    # Without a side a length is the shortest side's, and 800 there turns a
+    # 1366 x 768 laptop away.
+    [ "$got" = "2:600:800" ] || fail "display lengths (count:shortest:longest) $got, not 2:600:800"
+    for control in pointing keyboard; do
+        got=$(LC_ALL=C.UTF-8 xmllint --xpath "count(//supports/control[.='$control'])" "$xml")
+        [ "$got" = 1 ] || fail "metainfo does not name the control $control"
+    done
+}
+
+# A manual page as man shows it, $2 columns wide; every tool of the pipe in a
+# UTF-8 locale (col mangles the × in the C locale).
+render_manpage() {
+    LC_ALL=C.UTF-8 MANWIDTH=$2 man -E UTF-8 -l "$1" 2>/dev/null | LC_ALL=C.UTF-8 col -b
+}
+
+# check_manpage <page> <sections> <words>, each list split by "|": man
+# renders the page without a single warning, with every section a reader
+# looks for and the words that matter; the game's own words are never
+# hyphenated, at any width.
+check_manpage() {
+    local page=$1 text warnings section word width
+    [ -f "$page" ] || fail "manual page $page missing"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$page" 2>&1 >/dev/null) \
+        || fail "man failed on $page: $warnings"
+    [ -z "$warnings" ] || fail "man reported on $page: $warnings"
+    grep -q '^rondelix - ' <<<"$(LC_ALL=C.UTF-8 lexgrog -w "$page" 2>&1 | sed 's/^[^"]*"//')" \
+        || fail "no whatis entry in $page: $(LC_ALL=C.UTF-8 lexgrog -w "$page" 2>&1)"
+    text=$(render_manpage "$page" 80)
+    local IFS='|'
+    for section in $2; do
+        grep -qx "$section" <<<"$text" || fail "$page without $section"
+    done
+    for word in $3; do
+        grep -qF "$word" <<<"$text" || fail "$page does not mention $word"
+    done
+    unset IFS
+    local source
+    source=$(LC_ALL=C.UTF-8 zcat "$page" | LC_ALL=C.UTF-8 sed 's/\\%//g')
+    for width in 60 66 72 80 100; do
+        text=$(render_manpage "$page" "$width")
+        for word in Verschärft Soundeffekte Schwierigkeitsgrad Highscore.rdx; do
+            [ "$(LC_ALL=C.UTF-8 grep -o "$word" <<<"$text" | wc -l)" = \
+              "$(LC_ALL=C.UTF-8 grep -o "$word" <<<"$source" | wc -l)" ] \
+                || fail "$page at $width columns breaks $word: $(LC_ALL=C.UTF-8 grep -n "${word:0:3}" <<<"$text")"
+        done
     done
 }
 
