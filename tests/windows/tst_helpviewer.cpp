@@ -129,6 +129,29 @@ struct ShownPage {
     QString text() const { return browser->toPlainText().remove(QChar(0x2060)); }
 };
 
+// A "page" column with a row for each page whose markup holds `markup`
+// (every page for an empty one).
+void PageRows(const QString& markup = QString())
+{
+    QTest::addColumn<QString>("page");
+    for (const QString& page : HelpPages()) {
+        if (ReadHelp(page).contains(markup))
+            QTest::newRow(qPrintable(page)) << page;
+    }
+}
+
+// The page drawn as the viewer draws it, at the browser's scale.
+QImage Drawn(const ShownPage& page)
+{
+    const qreal dpr = page.browser->devicePixelRatioF();
+    QImage canvas(page.document()->size().toSize() * dpr, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(dpr);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    page.document()->drawContents(&painter);
+    return canvas;
+}
+
 QString CellText(const QTextTableCell& cell)
 {
     QTextCursor cursor = cell.firstCursorPosition();
@@ -273,12 +296,7 @@ void TestHelpViewer::contentsLinkEveryPage()
     }
 }
 
-void TestHelpViewer::linksResolve_data()
-{
-    QTest::addColumn<QString>("page");
-    for (const QString& page : HelpPages())
-        QTest::newRow(qPrintable(page)) << page;
-}
+void TestHelpViewer::linksResolve_data() { PageRows(); }
 
 void TestHelpViewer::linksResolve()
 {
@@ -533,12 +551,7 @@ void TestHelpViewer::factsStatedOnce()
     QVERIFY2(stating.size() == 1 && stating[0].startsWith(page + ": "), qPrintable(stating.join(" | ")));
 }
 
-void TestHelpViewer::spacesThatDoNotBreak_data()
-{
-    QTest::addColumn<QString>("page");
-    for (const QString& page : HelpPages())
-        QTest::newRow(qPrintable(page)) << page;
-}
+void TestHelpViewer::spacesThatDoNotBreak_data() { PageRows(); }
 
 void TestHelpViewer::spacesThatDoNotBreak()
 {
@@ -611,14 +624,7 @@ void TestHelpViewer::codeStaysWhole()
     QVERIFY(!copied.contains(QChar(0x2060)));
 }
 
-void TestHelpViewer::bulletsStandApart_data()
-{
-    QTest::addColumn<QString>("page");
-    for (const QString& page : HelpPages()) {
-        if (ReadHelp(page).contains(QStringLiteral("<ul>")))
-            QTest::newRow(qPrintable(page)) << page;
-    }
-}
+void TestHelpViewer::bulletsStandApart_data() { PageRows(QStringLiteral("<ul>")); }
 
 void TestHelpViewer::bulletsStandApart()
 {
@@ -628,12 +634,7 @@ void TestHelpViewer::bulletsStandApart()
     ShownPage shown(page);
     QTextDocument* document = shown.document();
     const qreal dpr = shown.browser->devicePixelRatioF();
-    QImage canvas((document->size() * dpr).toSize(), QImage::Format_RGB32);
-    canvas.setDevicePixelRatio(dpr);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    document->drawContents(&painter);
-    painter.end();
+    const QImage canvas = Drawn(shown);
     const auto ink = [&](int x, int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             if (qGray(canvas.pixel(x, y)) < 128)
@@ -850,13 +851,7 @@ void TestHelpViewer::picturesShow()
         dpr >= 1.5 ? QString(picture).replace(QStringLiteral(".png"), QStringLiteral("@2x.png")) : picture);
     QVERIFY(!expected.isNull());
     // Drawn as the viewer draws the page: the compiled-in picture, whole.
-    QImage canvas(board.document()->size().toSize() * dpr, QImage::Format_RGB32);
-    canvas.setDevicePixelRatio(dpr);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    board.document()->drawContents(&painter);
-    painter.end();
-    QVERIFY2(Contains(canvas, expected), qPrintable(picture));
+    QVERIFY2(Contains(Drawn(board), expected), qPrintable(picture));
     if (symbol == 0)
         return;
     // The table names it as the program does, beside its number.
@@ -872,14 +867,7 @@ void TestHelpViewer::picturesShow()
     QVERIFY2(named, qPrintable(rondelix::SymbolName(symbol)));
 }
 
-void TestHelpViewer::cellsBreakBetweenWords_data()
-{
-    QTest::addColumn<QString>("page");
-    for (const QString& page : HelpPages()) {
-        if (ReadHelp(page).contains(QStringLiteral("<table")))
-            QTest::newRow(qPrintable(page)) << page;
-    }
-}
+void TestHelpViewer::cellsBreakBetweenWords_data() { PageRows(QStringLiteral("<table")); }
 
 void TestHelpViewer::cellsBreakBetweenWords()
 {
