@@ -311,7 +311,11 @@ FileError OpenLocked(const std::string& path, int flags, Fd& fd)
 // of a write: "<prefix><pid>-<n>-<t>.tmp" of a process that is gone.
 void RemoveStaleSiblings(const std::string& path)
 {
-    const std::string prefix = "." + BaseNameOf(path) + ".";
+    // Appended, not "." + name: GCC 12 at -O3 warns (falsely, -Wrestrict) on
+    // the inlined insert at the front of a temporary string.
+    std::string prefix = ".";
+    prefix += BaseNameOf(path);
+    prefix += '.';
     DIR* folder = ::opendir(FolderOf(path).c_str());
     if (folder == nullptr)
         return;

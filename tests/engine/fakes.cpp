@@ -118,15 +118,24 @@ const char* KindName(BoxKind kind)
     return "?";
 }
 
+// A letter and a number, appended rather than "f" + std::to_string(n): GCC 12
+// at -O3 warns (falsely, -Wrestrict) on the inlined insert at the front.
+std::string Numbered(char letter, int number)
+{
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
 std::string ImageName(int index)
 {
     if (index == 0)
         return "istage";
     if (index <= 16)
-        return "f" + std::to_string(index <= 8 ? 1 : 2) + std::to_string((index - 1) % 8 + 1);
+        return Numbered('f', (index <= 8 ? 1 : 2) * 10 + (index - 1) % 8 + 1);
     if (index <= 24)
-        return "s" + std::to_string(index - 16);
-    return "h" + std::to_string(index - 24);
+        return Numbered('s', index - 16);
+    return Numbered('h', index - 24);
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ Picture finishTransparent(const Canvas& colour, const Field& cov, int factor, bo
     const Field a = downsample(cov, factor);
     Picture pic;
     pic.transparent = true;
-    pic.key.assign(size_t(c.w) * size_t(c.h), false);
+    // A new vector rather than assign(): GCC 12 at -O3 sees a null pointer in
+    // the inlined fill of an empty vector<bool> (a false -Wnull-dereference).
+    pic.key = std::vector<bool>(size_t(c.w) * size_t(c.h), false);
     Canvas out = c;
     // Soft edges are smoothed against black. Given a rim colour they blend
     // into that instead, and every pixel the shape touches takes part, so
