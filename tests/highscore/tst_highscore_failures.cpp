@@ -161,8 +161,13 @@ std::string PrivateMounts()
             return Errno("user namespace id maps");
         }
     }
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        // In a chroot whose root folder is not a mount of its own there is no
+        // mount at "/" to make private, and mounting here would show outside.
+        if (errno == EINVAL)
+            return "SKIP:" + Errno("/ is not a mount point (a chroot?), so mounts cannot be made private");
         return Errno("make mounts private");
+    }
     return {};
 }
 
