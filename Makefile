@@ -6,6 +6,7 @@
 # Debian 12 machine: missing packages are installed first (deps/).
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
@@ -14,11 +15,13 @@ CTEST_ARGS ?=
 # The builds below are make's own business: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
+# Warnings are errors here and in CI (a packager's plain cmake build keeps
+# them warnings).
 CONFIGURE = cmake -S . -G "Unix Makefiles" -DRONDELIX_WERROR=ON $(CMAKE_ARGS)
 # Everything: the game, its tests, benchmarks and asset generators.
 EVERYTHING = -DRONDELIX_BUILD_TESTS=ON -DRONDELIX_BUILD_TOOLS=ON
 
-.PHONY: all run test build deps play-deps test-deps asan soak fuzz fuzz-long assets package screenshot bench clean
+.PHONY: all run test build deps play-deps test-deps asan clang soak fuzz fuzz-long assets package fresh-check screenshot bench clean
 
 all: build
 
@@ -45,11 +48,13 @@ run: play-deps
 
 # Every test: the normal build, then the whole suite again under
 # AddressSanitizer and UBSan, a minute of random input to the sanitizer
-# build of the game, then a short fuzzing run.
+# build of the game, then a short fuzzing run. Between them everything is
+# built once more with clang, so that no warning of the other compiler hides.
 test: test-deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	@$(MAKE) clang
 	@$(MAKE) asan
 	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SHORT)
 	@$(MAKE) fuzz
@@ -58,6 +63,12 @@ asan: test-deps
 	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
+
+# Everything built with clang at -O3 (CMake's Release), warnings as errors;
+# nothing is run.
+clang: deps
+	@CXX=clang++ $(CONFIGURE) -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release $(EVERYTHING) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # Random clicks and keys over every open window of the sanitizer build of
 # the game, from a fixed seed (scripts/soak): a minute in `make test`, ten
@@ -85,9 +96,18 @@ assets: deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
-# The Debian package: $(BUILD)/rondelix_<version>_<arch>.deb
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian packages, built from debian/ with dpkg-buildpackage -us -uc in
+# a copy of the tracked files: $(PACKAGE_DIR)/rondelix_<version>_<arch>.deb
+PACKAGE_DIR ?= $(BUILD)/package
+package: deps
+	@scripts/build-package $(PACKAGE_DIR)
+	@ls $(PACKAGE_DIR)/*.deb
+
+# The README's two commands on a bare Debian 12 (scripts/fresh-check): as
+# root without a session bus or locale, and as a user whose sudo asks for a
+# password. Needs root and the network to Debian's mirror; not part of test.
+fresh-check: test-deps
+	scripts/fresh-check
 
 # docs/screenshot.png: a game in play, taken by the desktop test;
 # docs/keyboard-cursor.png: the keyboard cursor, taken by the AT-SPI test.
@@ -102,4 +122,4 @@ bench: build
 	scripts/with-test-env ./$(BUILD)/bench/sound/bench_cuelatency
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

@@ -11,18 +11,25 @@
 # check-install.sh runpath <builddir>
 #     The run path of the built game, and that the check catches every kind
 #     of entry that makes the loader search a folder of the player's.
-# check-install.sh maintainer <sourcedir>
-#     The package's maintainer as the environment gives it, case by case.
-# check-install.sh deb <builddir> <outdir>
-#     Builds the Debian package into <outdir> (for the two checks below).
+# check-install.sh deb <sourcedir> <outdir>
+#     Builds the source and binary packages from debian/ into <outdir>
+#     (scripts/build-package, dpkg-buildpackage -us -uc) for the checks below;
+#     the build with Debian's flags must give no compiler warning.
 # check-install.sh lintian <outdir>
-#     lintian --pedantic on it: no error, no warning, no hardening tag.
+#     lintian --pedantic on the .changes (source and binary packages): no
+#     error, no warning, no hardening tag.
 # check-install.sh package <outdir>
 #     Checks its dependencies with apt-get --simulate, unpacks it into a
 #     folder of its own and starts the program from there on the X server of
 #     $DISPLAY. Nothing is installed on the machine.
+# check-install.sh autopkgtest <sourcedir> <outdir>
+#     The package's own test (debian/tests) on the program unpacked from it.
 # Exit 77 means "skipped" (the reason is printed).
 set -euo pipefail
+# One locale for every tool of every pipe below, whatever the caller's LANG
+# (or none): man renders the page in UTF-8 and col, grep and sed read it so.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 mode=$1
 app_id=org.rondelix.Rondelix
 tmp=$(mktemp -d /tmp/rondelix-install.XXXXXX)
@@ -53,7 +60,7 @@ check_launcher() {
 # wherever it was copied). Prints one line per such entry.
 runpath_faults() {
     local dyn
-    dyn=$(LC_ALL=C readelf -d "$1") || fail "readelf -d $1"
+    dyn=$(readelf -d "$1") || fail "readelf -d $1"
     # "Library runpath: [a:b]" or "Library rpath: [a:b]"
     sed -n 's/.*Library r[a-z]*path: \[\(.*\)\]$/\1/p' <<<"$dyn" | tr ':' '\n' |
         awk -v file="$1" '
@@ -102,7 +109,7 @@ fault|/opt/a:${ORIGIN}/lib
 EOF
     [ "$failures" -eq 0 ] || fail "$failures run path cases"
     check_runpath_of "$build/rondelix"
-    echo "the built game's run path: $(LC_ALL=C readelf -d "$build/rondelix" | grep -E 'R(UN)?PATH' || echo none)"
+    echo "the built game's run path: $(readelf -d "$build/rondelix" | grep -E 'R(UN)?PATH' || echo none)"
 }
 
 # Checks one staged install: check_staged <stage> <prefix> <program folder>
@@ -231,53 +238,14 @@ check_tree() {
     echo "installed trees are valid"
 }
 
-# The package's maintainer, as Debian's tools take it from the environment.
-check_maintainer() {
-    local source=$1
-    cat >"$tmp/maintainer.cmake" <<EOF
-set(CPACK_GENERATOR DEB)
-include("$source/packaging/cpack-maintainer.cmake")
-message("\${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
-EOF
-    local failures=0
-    # <expected maintainer, or "refused"> | <environment...>
-    while IFS='|' read -r want vars; do
-        [ -n "$want" ] || continue
-        local got
-        # shellcheck disable=SC2086  # the words of $vars are the assignments
-        if got=$(eval env -i PATH="'$PATH'" $vars cmake -P "$tmp/maintainer.cmake" 2>&1); then :; else got=refused; fi
-        if [ "$got" != "$want" ]; then
-            echo "maintainer for [$vars]: got \"$got\", expected \"$want\"" >&2
-            failures=$((failures + 1))
-        fi
-    done <<'EOF'
-Ada Lovelace <ada@example.org>|DEBFULLNAME='Ada Lovelace' DEBEMAIL=ada@example.org
-Ada Lovelace <ada@example.org>|DEBEMAIL='Ada Lovelace <ada@example.org>'
-Grace Hopper <ada@example.org>|DEBFULLNAME='Grace Hopper' DEBEMAIL='Ada Lovelace <ada@example.org>'
-Ada <ada@example.org>|NAME=Ada EMAIL=ada@example.org
-Ada <deb@example.org>|DEBFULLNAME=Ada NAME=Bea DEBEMAIL=deb@example.org EMAIL=mail@example.org
-refused|
-refused|DEBFULLNAME='Ada Lovelace'
-refused|DEBEMAIL=ada@example.org
-refused|DEBFULLNAME=Ada DEBEMAIL=ada
-refused|DEBFULLNAME=Ada DEBEMAIL='ada at example.org'
-EOF
-    [ "$failures" -eq 0 ] || fail "$failures maintainer cases"
-    echo "maintainer taken as Debian's tools take it"
-}
-
 build_deb() {
-    local build=$1 out=$2
-    rm -rf "$out"
-    mkdir -p "$out"
-    # The package names a maintainer; a test package that is thrown away
-    # afterwards names the test when the environment names nobody.
-    if [ -z "${DEBFULLNAME:-}${NAME:-}" ] || [ -z "${DEBEMAIL:-}${EMAIL:-}" ]; then
-        export DEBFULLNAME="Rondelix package test" DEBEMAIL="package-test@rondelix.invalid"
+    local source=$1 out=$2
+    "$source/scripts/build-package" "$out" || fail "dpkg-buildpackage"
+    # Compiler warnings only: cmake's own notes on the flags dh passes are not.
+    if grep -E '(warning|error): ' "$out/build.log" | grep -v '^CMake '; then
+        fail "the build with Debian's flags gives warnings"
     fi
-    (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1) \
-        || { cat "$out/cpack.log" >&2; fail "cpack"; }
-    ls "$out"/rondelix_*.deb
+    ls "$out"/*.deb
 }
 
 the_deb() {
@@ -287,11 +255,11 @@ the_deb() {
 }
 
 check_lintian() {
-    local deb
-    deb=$(the_deb "$1")
+    local changes=("$1"/rondelix_*.changes)
+    [ -f "${changes[0]}" ] || fail "no .changes in $1"
     local out status=0
     out=$(lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
-                  --fail-on error,warning "$deb" 2>&1) || status=$?
+                  --fail-on error,warning "${changes[0]}" 2>&1) || status=$?
     out=$(grep -v 'running with root privileges' <<<"$out" || true)
     [ -z "$out" ] || echo "$out"
     [ "$status" -eq 0 ] || fail "lintian reports errors or warnings (status $status)"
@@ -409,11 +377,21 @@ check_package() {
     echo "package $(basename "$deb") resolves, unpacks and starts; $(wc -w <<<"$owners") packages used, all depended on"
 }
 
+check_autopkgtest() {
+    local source=$1 deb
+    deb=$(the_deb "$2")
+    dpkg-deb -x "$deb" "$tmp/root"
+    # It makes its own X server and scratch folder, as under autopkgtest.
+    mkdir -p "$tmp/autopkgtest"
+    env -u DISPLAY RONDELIX_PROGRAM="$tmp/root/usr/games/rondelix" AUTOPKGTEST_TMP="$tmp/autopkgtest" \
+        sh "$source/debian/tests/start-game" || fail "debian/tests/start-game"
+}
+
 case $mode in
     runpath) check_runpath "$(cd "$2" && pwd)" ;;
     tree) check_tree "$(cd "$2" && pwd)" ;;
-    maintainer) check_maintainer "$(cd "$2" && pwd)" ;;
     deb) build_deb "$(cd "$2" && pwd)" "$3" ;;
+    autopkgtest) check_autopkgtest "$(cd "$2" && pwd)" "$(cd "$3" && pwd)" ;;
     lintian) check_lintian "$(cd "$2" && pwd)" ;;
     package) check_package "$(cd "$2" && pwd)" ;;
     *) fail "unknown mode $mode" ;;
