@@ -161,7 +161,7 @@ void TForm1::createBoard()
     board_->setObjectName(QStringLiteral("Image1"));
     board_->move(0, 0);
     board_->setAutoSize(true);
-    board_->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/board.png")));
+    board_->setPicture(TPicture::fromResource(QStringLiteral(":/board.png")));
 
     for (const FieldBox& f : kFieldBoxes) {
         auto* image = new TImage(client_);
@@ -205,12 +205,12 @@ void TForm1::createLegend(QWidget* panel)
         image->move(s.left, s.top);
         image->setAutoSize(true);
         image->setTransparent(true);
-        image->setPicture(TPicture::fromResourceForScreens(QStringLiteral(":/symbol%1.png").arg(s.symbol)));
+        image->setPicture(TPicture::fromResource(QStringLiteral(":/symbol%1.png").arg(s.symbol)));
         image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(s.symbol).arg(SymbolName(s.symbol)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         legend_[At(s.symbol)] = image;
     }
-    const TPicture check = TPicture::fromResourceForScreens(QStringLiteral(":/checkmark.png"));
+    const TPicture check = TPicture::fromResource(QStringLiteral(":/checkmark.png"));
     for (const SymbolPlace& h : kMarkPlaces) {
         auto* image = new TImage(panel);
         image->setObjectName(Name(MarkName(h.symbol)));

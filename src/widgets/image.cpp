@@ -4,18 +4,101 @@
 
 #include "image.h"
 
+#include "devicepixels.h"
+
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace rondelix {
+namespace {
 
-TPicture::TPicture(QImage image, QImage image2x) : image_(std::move(image)), image2x_(std::move(image2x))
+double Sinc(double x)
 {
-    if (image_.isNull())
-        image2x_ = QImage();
+    if (x == 0.0)
+        return 1.0;
+    x *= M_PI;
+    return std::sin(x) / x;
+}
+
+constexpr double kLobes = 3.0;
+
+double Lanczos(double x) { return std::abs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0.0; }
+
+// The filter taps of one axis: for each output pixel the first input pixel
+// it reads and its weights, which add up to one.
+struct Taps {
+    std::vector<int> first;
+    std::vector<int> count;
+    std::vector<int> offset;
+    std::vector<float> weights;
+};
+
+Taps MakeTaps(int in, int out)
+{
+    Taps taps;
+    const double step = double(in) / out;
+    // Shrinking widens the filter so that every input pixel counts.
+    const double widen = std::max(1.0, step);
+    const double reach = kLobes * widen;
+    std::vector<double> w;
+    for (int i = 0; i < out; ++i) {
+        const double centre = (i + 0.5) * step;
+        const int lo = std::max(0, int(std::floor(centre - reach)));
+        const int hi = std::min(in, int(std::ceil(centre + reach)));
+        w.clear();
+        double sum = 0.0;
+        for (int j = lo; j < hi; ++j) {
+            w.push_back(Lanczos((j + 0.5 - centre) / widen));
+            sum += w.back();
+        }
+        taps.first.push_back(lo);
+        taps.count.push_back(hi - lo);
+        taps.offset.push_back(int(taps.weights.size()));
+        for (double v : w)
+            taps.weights.push_back(float(v / sum));
+    }
+    return taps;
+}
+
+}  // namespace
+
+// What copies of a picture share: the images as read, and every device size
+// made of them so far.
+struct TPicture::Source {
+    QImage image;
+    QImage image2x;
+    QString path2x;  // where the @2x image is still to be read from
+    struct Made {
+        QSize size;
+        bool keyed;
+        QImage image;
+    };
+    std::vector<Made> made;
+
+    void decode2x()
+    {
+        if (path2x.isEmpty())
+            return;
+        image2x.load(path2x);
+        // The loader takes "@2x" in a name as a device pixel ratio of 2; the
+        // picture keeps its own idea of which image is which.
+        image2x.setDevicePixelRatio(1.0);
+        path2x.clear();
+    }
+};
+
+TPicture::TPicture(QImage image, QImage image2x)
+{
+    if (image.isNull())
+        return;
+    source_ = std::make_shared<Source>();
+    source_->image = std::move(image);
+    source_->image2x = std::move(image2x);
 }
 
 TPicture TPicture::fromResource(const QString& path)
@@ -23,38 +106,74 @@ TPicture TPicture::fromResource(const QString& path)
     QImage base(path);
     if (base.isNull())
         return TPicture();
+    base.setDevicePixelRatio(1.0);
+    TPicture picture(std::move(base));
     const QFileInfo info(path);
-    const QString dir = info.path();
     QString hiResPath = info.completeBaseName() + QStringLiteral("@2x");
     if (!info.suffix().isEmpty())
         hiResPath += QLatin1Char('.') + info.suffix();
     // Keep the spelling of the given path (":/x.png" stays a resource path).
     if (path.contains(QLatin1Char('/')))
-        hiResPath = dir + QLatin1Char('/') + hiResPath;
-    QImage hiRes;
+        hiResPath = info.path() + QLatin1Char('/') + hiResPath;
     if (QFileInfo::exists(hiResPath))
-        hiRes.load(hiResPath);
-    // The loader takes "@2x" in a name as a device pixel ratio of 2; the
-    // picture keeps its own idea of which image is which.
-    base.setDevicePixelRatio(1.0);
-    hiRes.setDevicePixelRatio(1.0);
-    return TPicture(std::move(base), std::move(hiRes));
+        picture.source_->path2x = hiResPath;
+    return picture;
 }
 
-TPicture TPicture::fromResourceForScreens(const QString& path)
+QSize TPicture::size() const { return source_ ? source_->image.size() : QSize(); }
+
+const QImage& TPicture::image() const
 {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (drawsHiRes(screen->devicePixelRatio()))
-            return fromResource(path);
+    static const QImage none;
+    return source_ ? source_->image : none;
+}
+
+const QImage& TPicture::image2x() const
+{
+    static const QImage none;
+    if (!source_)
+        return none;
+    source_->decode2x();
+    return source_->image2x;
+}
+
+bool TPicture::has2x() const { return source_ && (!source_->path2x.isEmpty() || !source_->image2x.isNull()); }
+
+bool TPicture::hiResDecoded() const { return source_ && !source_->image2x.isNull(); }
+
+QImage TPicture::atDeviceSize(const QSize& deviceSize, bool keyed) const
+{
+    if (!source_ || deviceSize.isEmpty())
+        return QImage();
+    for (const Source::Made& m : source_->made) {
+        if (m.size == deviceSize && m.keyed == keyed)
+            return m.image;
     }
-    return TPicture(QImage(path));
+    // The best source: the @2x image for any screen with more pixels than
+    // the 1x image has.
+    const QSize base = source_->image.size();
+    const bool hiRes = has2x() && (deviceSize.width() > base.width() || deviceSize.height() > base.height());
+    const QImage& from = hiRes ? image2x() : source_->image;
+    QImage made = keyed ? TPicture::keyed(from) : from;
+    const QSize fromSize = made.size();
+    const int times = deviceSize.width() / fromSize.width();
+    if (fromSize * times == deviceSize) {
+        // A whole multiple of the source, as a picture without an @2x image
+        // at scale 2: each pixel is repeated, exactly as drawn at scale 1.
+        if (times > 1)
+            made = made.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    } else {
+        made = resampled(made, deviceSize);
+    }
+    source_->made.push_back({deviceSize, keyed, std::move(made)});
+    return source_->made.back().image;
 }
 
-const QImage& TPicture::imageFor(qreal devicePixelRatio) const
+bool TPicture::operator==(const TPicture& other) const
 {
-    if (drawsHiRes(devicePixelRatio) && has2x())
-        return image2x_;
-    return image_;
+    if (source_ == other.source_)
+        return true;
+    return image() == other.image() && image2x() == other.image2x();
 }
 
 QImage TPicture::keyed(const QImage& image)
@@ -76,6 +195,62 @@ QImage TPicture::keyed(const QImage& image)
     return argb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage TPicture::resampled(const QImage& image, const QSize& size)
+{
+    if (image.isNull() || size.isEmpty())
+        return QImage();
+    const QImage in = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int inW = in.width(), inH = in.height();
+    const int outW = size.width(), outH = size.height();
+    const Taps across = MakeTaps(inW, outW);
+    const Taps down = MakeTaps(inH, outH);
+
+    // Across every input row first, into floats, then down the columns.
+    std::vector<float> rows(std::size_t(inH) * std::size_t(outW) * 4);
+    for (int y = 0; y < inH; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        float* out = &rows[std::size_t(y) * std::size_t(outW) * 4];
+        for (int x = 0; x < outW; ++x) {
+            const std::size_t i = std::size_t(x);
+            const float* w = &across.weights[std::size_t(across.offset[i])];
+            const QRgb* p = line + across.first[i];
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < across.count[i]; ++k) {
+                a += w[k] * float(qAlpha(p[k]));
+                r += w[k] * float(qRed(p[k]));
+                g += w[k] * float(qGreen(p[k]));
+                b += w[k] * float(qBlue(p[k]));
+            }
+            out[4 * i] = a;
+            out[4 * i + 1] = r;
+            out[4 * i + 2] = g;
+            out[4 * i + 3] = b;
+        }
+    }
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    std::vector<float> sum(std::size_t(outW) * 4);
+    const auto level = [](float v, int limit) { return std::clamp(int(std::lround(v)), 0, limit); };
+    for (int y = 0; y < outH; ++y) {
+        const std::size_t j = std::size_t(y);
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const float* w = &down.weights[std::size_t(down.offset[j])];
+        for (int k = 0; k < down.count[j]; ++k) {
+            const float* row = &rows[std::size_t(down.first[j] + k) * std::size_t(outW) * 4];
+            for (std::size_t c = 0; c < sum.size(); ++c)
+                sum[c] += w[k] * row[c];
+        }
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < outW; ++x) {
+            const float* v = &sum[std::size_t(x) * 4];
+            // Lanczos rings a little at hard edges: what overshoots is cut
+            // back, and no colour is brighter than its pixel is opaque.
+            const int a = level(v[0], 255);
+            line[x] = qRgba(level(v[1], a), level(v[2], a), level(v[3], a), a);
+        }
+    }
+    return result;
+}
+
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     // Nothing of its own behind the picture: with Transparent on, or where
@@ -87,7 +262,6 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
 void TImage::setPicture(const TPicture& picture)
 {
     picture_ = picture;
-    dropKeyedCache();
     applyAutoSize();
     update();
 }
@@ -103,7 +277,6 @@ void TImage::setTransparent(bool on)
     if (transparent_ == on)
         return;
     transparent_ = on;
-    dropKeyedCache();
     update();
 }
 
@@ -113,28 +286,24 @@ void TImage::applyAutoSize()
         resize(picture_.size());
 }
 
-void TImage::dropKeyedCache()
-{
-    keyed1x_ = QImage();
-    keyed2x_ = QImage();
-}
-
 void TImage::paintEvent(QPaintEvent*)
 {
     if (picture_.isEmpty())
         return;
-    const QImage* image = &picture_.imageFor(devicePixelRatioF());
-    if (transparent_) {
-        const bool hiRes = image == &picture_.image2x();
-        QImage& cache = hiRes ? keyed2x_ : keyed1x_;
-        if (cache.isNull())
-            cache = TPicture::keyed(*image);
-        image = &cache;
-    }
     QPainter painter(this);
-    // The picture stands at its own size in the top left corner; a 2x image
-    // fills the same area with twice the detail.
-    painter.drawImage(QRect(QPoint(0, 0), picture_.size()), *image);
+    const QRectF area(QPointF(0, 0), QSizeF(picture_.size()));
+    const DevicePixels device(painter);
+    if (!device.aligned()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(area, picture_.atDeviceSize(picture_.size(), transparent_));
+        return;
+    }
+    // The picture stands at its own size in the top left corner, made for
+    // exactly the device pixels it covers there.
+    const QRect target = device.rect(area);
+    const QImage image = picture_.atDeviceSize(target.size(), transparent_);
+    device.begin(painter);
+    painter.drawImage(target.topLeft(), image);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

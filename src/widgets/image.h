@@ -21,53 +21,61 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 namespace rondelix {
 
-// A picture as the windows hold it: the image at its own size and, for
-// screens with a device pixel ratio of 1.5 or more, an optional image of
-// twice the size. A value type: copies are independent of each other
-// (QImage shares its pixels until one side changes them).
+// A picture as the windows hold it: the image at its own size and,
+// optionally, one of twice the size for screens that have more pixels. A
+// value type: copies are independent of each other, but share what has been
+// decoded and resampled, so that the sixteen fields showing a symbol cost
+// one resample of it.
+//
+// A screen gets the picture at its exact size in device pixels: at scale 1
+// the 1x image and at scale 2 the @2x image, pixel for pixel; at any other
+// scale the @2x image (the 1x one where there is none) resampled with a
+// Lanczos filter. Each device size is made once and kept.
 class TPicture {
 public:
     TPicture() = default;
     explicit TPicture(QImage image, QImage image2x = QImage());
 
-    // The picture at `path` (a file or ":/name.png") together with
-    // "<name>@2x.<ext>" beside it when that exists. An empty picture when
-    // `path` cannot be read.
+    // The picture at `path` (a file or ":/name.png"), with "<name>@2x.<ext>"
+    // beside it when that exists. Only the 1x image is decoded here; the @2x
+    // one when a screen first asks for it. An empty picture when `path`
+    // cannot be read.
     static TPicture fromResource(const QString& path);
-    // The same, but with the @2x image only where a screen of the program
-    // draws it: decoding those costs more than the rest of the start-up's
-    // pictures together.
-    static TPicture fromResourceForScreens(const QString& path);
 
-    // The one rule for the @2x images: a screen of that device pixel ratio
-    // shows them.
-    static bool drawsHiRes(qreal devicePixelRatio) { return devicePixelRatio >= 1.5; }
-
-    bool isEmpty() const { return image_.isNull(); }
+    bool isEmpty() const { return !source_; }
     // The size on screen in device-independent pixels: that of the 1x image.
-    QSize size() const { return image_.size(); }
-    const QImage& image() const { return image_; }
-    const QImage& image2x() const { return image2x_; }
-    bool has2x() const { return !image2x_.isNull(); }
+    QSize size() const;
+    const QImage& image() const;
+    // The @2x image, decoded on the first call (a null image where the
+    // picture has none).
+    const QImage& image2x() const;
+    bool has2x() const;
+    // Whether the @2x image has been decoded yet.
+    bool hiResDecoded() const;
 
-    // The image a screen of that device pixel ratio shows (the 1x image
-    // where the picture has no @2x one).
-    const QImage& imageFor(qreal devicePixelRatio) const;
+    // The picture as `deviceSize` device pixels show it; with `keyed`, its
+    // key colour made see-through first (see keyed()). Made on the first
+    // call for that size and kept.
+    QImage atDeviceSize(const QSize& deviceSize, bool keyed) const;
 
     // The image with every pixel whose colour equals its bottom-left pixel's
     // made fully transparent. The colour is compared exactly, alpha included.
     static QImage keyed(const QImage& image);
+    // `image` resampled to `size` by a Lanczos filter of three lobes,
+    // widened by the shrink factor when shrinking, on premultiplied alpha:
+    // a see-through pixel adds nothing to its neighbours, so no key colour
+    // and no dark fringe reaches the edges. Returns a premultiplied image.
+    static QImage resampled(const QImage& image, const QSize& size);
 
-    bool operator==(const TPicture& other) const
-    {
-        return image_ == other.image_ && image2x_ == other.image2x_;
-    }
+    bool operator==(const TPicture& other) const;
 
 private:
-    QImage image_;
-    QImage image2x_;
+    struct Source;
+    std::shared_ptr<Source> source_;
 };
 
 class TImage : public QWidget {
@@ -109,17 +117,12 @@ protected:
 
 private:
     void applyAutoSize();
-    void dropKeyedCache();
 
     TPicture picture_;
     bool autoSize_ = false;
     bool transparent_ = false;
     bool pressed_ = false;
     int tag_ = 0;
-    // The keyed images, made when first drawn and kept while picture and
-    // Transparent stay the same.
-    QImage keyed1x_;
-    QImage keyed2x_;
 };
 
 }  // namespace rondelix

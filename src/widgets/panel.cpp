@@ -5,6 +5,7 @@
 #include "panel.h"
 
 #include "colours.h"
+#include "devicepixels.h"
 
 #include <QPainter>
 
@@ -62,12 +63,20 @@ void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QRect rect = this->rect();
+    int width = width_;
+    const DevicePixels device(p);
+    if (device.aligned()) {
+        // Edges of whole device pixels, the same width on every side.
+        rect = device.rect(QRectF(rect));
+        width = device.length(width_);
+        device.begin(p);
+    }
     p.fillRect(rect, color_);
     for (Bevel bevel : {outer_, inner_}) {
         if (bevel == Bevel::Raised)
-            rect = DrawEdge(p, rect, width_, kBevelHighlight, kBevelShadow);
+            rect = DrawEdge(p, rect, width, kBevelHighlight, kBevelShadow);
         else if (bevel == Bevel::Lowered)
-            rect = DrawEdge(p, rect, width_, kBevelShadow, kBevelHighlight);
+            rect = DrawEdge(p, rect, width, kBevelShadow, kBevelHighlight);
     }
 }
 

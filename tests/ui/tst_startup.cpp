@@ -59,15 +59,8 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Form1") && !shown_) {
             shown_ = true;
-            // Which pictures the window holds: the @2x ones too, where the
-            // screen draws them.
             auto* board = watched->findChild<rondelix::TImage*>(QStringLiteral("Image1"));
-            auto* legend = watched->findChild<rondelix::TImage*>(QStringLiteral("s1"));
-            Report(QStringLiteral("SHOWN %1x%2 %3 %4")
-                       .arg(board->width())
-                       .arg(board->height())
-                       .arg(board->Picture().has2x() ? QStringLiteral("2x") : QStringLiteral("1x"))
-                       .arg(legend->Picture().has2x() ? QStringLiteral("2x") : QStringLiteral("1x")));
+            Report(QStringLiteral("SHOWN %1x%2").arg(board->width()).arg(board->height()));
         }
         return false;
     }
@@ -103,6 +96,14 @@ private:
                 // The greeting has come and gone: now close the program.
                 if (form && form->isVisible() && !form->state().showinfo && ++idleTurns_ > 5) {
                     closing_ = true;
+                    // Which pictures the window has decoded once drawn: the
+                    // @2x ones only where the screen has more pixels.
+                    form->grab();
+                    const auto decoded = [form](const char* name) {
+                        auto* image = form->findChild<rondelix::TImage*>(QLatin1String(name));
+                        return image->Picture().hiResDecoded() ? QStringLiteral("2x") : QStringLiteral("1x");
+                    };
+                    Report(QStringLiteral("DRAWN %1 %2").arg(decoded("Image1"), decoded("s1")));
                     // Not from inside this timer: the question it asks
                     // needs this timer to answer it.
                     QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
@@ -172,6 +173,8 @@ void TestStartup::screenCheck_data()
     QTest::newRow("799 x 600 of ratio 2") << 799 << 600 << 2 << "" << false;
     QTest::newRow("1600 x 1200 scaled by 2") << 1600 << 1200 << 1 << "2" << true;
     QTest::newRow("1600 x 1198 scaled by 2") << 1600 << 1198 << 1 << "2" << false;
+    // A fractional scale draws from the @2x pictures too.
+    QTest::newRow("1000 x 750 scaled by 1.25") << 1000 << 750 << 1 << "1.25" << true;
 }
 
 void TestStartup::screenCheck()
@@ -208,10 +211,10 @@ void TestStartup::screenCheck()
             .arg(int(QMessageBox::Critical));
     QStringList expected;
     if (starts) {
-        const bool high = dpr >= 2 || scale == QLatin1String("2");
+        const bool high = dpr >= 2 || scale.toDouble() > 1;
         const QString pictures = high ? QStringLiteral("2x 2x") : QStringLiteral("1x 1x");
-        expected << QStringLiteral("SHOWN 700x525 ") + pictures
-                 << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+        expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+                 << QStringLiteral("DRAWN ") + pictures
                  << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
                         .arg(int(QMessageBox::Question))
                  << QStringLiteral("EXIT 0");
@@ -270,8 +273,8 @@ void TestStartup::fileSizeLimit()
         expected << QStringLiteral("BOX\tQMessageBox\tTst_ui_startup\t%1\tZu wenig Speicherplatz.")
                         .arg(int(QMessageBox::Critical));
     }
-    expected << QStringLiteral("SHOWN 700x525 1x 1x")
-             << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+    expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+             << QStringLiteral("DRAWN 1x 1x")
              << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
                     .arg(int(QMessageBox::Question))
              << QStringLiteral("EXIT 0");

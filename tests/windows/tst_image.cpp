@@ -266,13 +266,19 @@ void TestImage::fromResource()
     const TPicture picture = TPicture::fromResource(dir.filePath("pic.png"));
     QTEST(picture.isEmpty(), "expectEmpty");
     QTEST(picture.has2x(), "expect2x");
-    if (!picture.isEmpty()) {
-        QCOMPARE(picture.size(), QSize(8, 6));
-        QCOMPARE(picture.imageFor(1.0).pixelColor(0, 0), QColor(Qt::red));
-        QCOMPARE(picture.imageFor(1.25).pixelColor(0, 0), QColor(Qt::red));
-        QCOMPARE(picture.imageFor(1.5).pixelColor(0, 0), QColor(with2x ? Qt::blue : Qt::red));
-        QCOMPARE(picture.imageFor(2.0).size(), with2x ? QSize(16, 12) : QSize(8, 6));
-    }
+    if (picture.isEmpty())
+        return;
+    QCOMPARE(picture.size(), QSize(8, 6));
+    // Scale 1 needs only the 1x image: the @2x one waits to be asked for.
+    QCOMPARE(picture.atDeviceSize({8, 6}, false).pixelColor(0, 0), QColor(Qt::red));
+    QVERIFY(!picture.hiResDecoded());
+    // Every scale above 1 is made from the @2x image where there is one.
+    QCOMPARE(picture.atDeviceSize({10, 8}, false).pixelColor(5, 4), QColor(with2x ? Qt::blue : Qt::red));
+    QCOMPARE(picture.hiResDecoded(), with2x);
+    const QImage at2 = picture.atDeviceSize({16, 12}, false);
+    QCOMPARE(at2.size(), QSize(16, 12));
+    QCOMPARE(at2.pixelColor(15, 11), QColor(with2x ? Qt::blue : Qt::red));
+    QCOMPARE(picture.image2x().isNull(), !with2x);
 }
 
 // Run twice: at scale 1, and with QT_SCALE_FACTOR=2 and RONDELIX_EXPECT_DPR=2.
@@ -347,7 +353,7 @@ void TestImage::gamePictures()
     scene.image->setPicture(picture);
     const QImage shot = scene.Shot();
     const qreal dpr = shot.devicePixelRatio();
-    const QImage shown = picture.imageFor(dpr).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = (dpr >= 2 ? picture.image2x() : picture.image()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), size * dpr);
     QCOMPARE(shown.pixelColor(0, shown.height() - 1), kBlack);
     const QPoint origin = scene.image->pos() * dpr;
