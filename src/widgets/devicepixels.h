@@ -31,13 +31,13 @@ public:
     // Device pixels per logical pixel.
     qreal scale() const { return toDevice_.m11(); }
     // A logical rectangle of the painter, each edge on the nearest device
-    // pixel.
+    // pixel, as Qt rounds a control's clip.
     QRect rect(const QRectF& logical) const
     {
         const QRectF exact = toDevice_.mapRect(logical);
         const QPoint topLeft(qRound(exact.left()), qRound(exact.top()));
-        const QPoint bottomRight(qRound(exact.right()), qRound(exact.bottom()));
-        return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+        const QPoint end(qRound(exact.right()), qRound(exact.bottom()));
+        return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
     }
     // A logical length as whole device pixels, at least one.
     int length(qreal logical) const { return qMax(1, qRound(logical * scale())); }

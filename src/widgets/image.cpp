@@ -242,10 +242,13 @@ QImage TPicture::resampled(const QImage& image, const QSize& size)
         auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < outW; ++x) {
             const float* v = &sum[std::size_t(x) * 4];
-            // Lanczos rings a little at hard edges: what overshoots is cut
-            // back, and no colour is brighter than its pixel is opaque.
+            // Lanczos rings a little at hard edges. Where the coverage
+            // overshoots, the colours are scaled back with it, so that an
+            // edge keeps its hue; no colour is brighter than its pixel is
+            // opaque.
+            const float over = v[0] > 255.0f ? 255.0f / v[0] : 1.0f;
             const int a = level(v[0], 255);
-            line[x] = qRgba(level(v[1], a), level(v[2], a), level(v[3], a), a);
+            line[x] = qRgba(level(v[1] * over, a), level(v[2] * over, a), level(v[3] * over, a), a);
         }
     }
     return result;

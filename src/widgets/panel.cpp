@@ -30,10 +30,9 @@ QRect DrawEdge(QPainter& p, QRect rect, int width, const QColor& topLeft, const 
 
 }  // namespace
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::Button))
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+// Not opaque to Qt: where a panel inside leaves its parent's edge whole,
+// the parent paints beneath it.
+TPanel::TPanel(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::Button)) {}
 
 void TPanel::setBevelOuter(Bevel bevel)
 {
@@ -59,6 +58,13 @@ void TPanel::setColor(const QColor& color)
     update();
 }
 
+QRect TPanel::insideEdges(const DevicePixels& device, const QRectF& area) const
+{
+    const int edges = (outer_ != Bevel::None) + (inner_ != Bevel::None);
+    const int inset = edges * device.length(width_);
+    return device.rect(area).adjusted(inset, inset, -inset, -inset);
+}
+
 void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -69,6 +75,10 @@ void TPanel::paintEvent(QPaintEvent*)
         // Edges of whole device pixels, the same width on every side.
         rect = device.rect(QRectF(rect));
         width = device.length(width_);
+        // A panel inside a panel leaves its parent's edges whole, also
+        // where rounding would have it overlap them by a pixel.
+        if (const auto* outer = qobject_cast<const TPanel*>(parentWidget()))
+            rect &= outer->insideEdges(device, QRectF(QPointF(-pos()), QSizeF(outer->size())));
         device.begin(p);
     }
     p.fillRect(rect, color_);

@@ -12,6 +12,8 @@
 
 namespace rondelix {
 
+class DevicePixels;
+
 class TPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The device pixels inside this panel's edges, its area being `area`
+    // in the coordinates `device` maps.
+    QRect insideEdges(const DevicePixels& device, const QRectF& area) const;
+
     Bevel outer_ = Bevel::Raised;
     Bevel inner_ = Bevel::None;
     int width_ = 1;

@@ -213,7 +213,8 @@ void TestStartup::screenCheck()
     if (starts) {
         const bool high = dpr >= 2 || scale.toDouble() > 1;
         const QString pictures = high ? QStringLiteral("2x 2x") : QStringLiteral("1x 1x");
-        expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
+        expected << QStringLiteral("SHOWN 700x525")
+                 << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
                  << QStringLiteral("DRAWN ") + pictures
                  << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
                         .arg(int(QMessageBox::Question))

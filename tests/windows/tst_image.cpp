@@ -353,7 +353,8 @@ void TestImage::gamePictures()
     scene.image->setPicture(picture);
     const QImage shot = scene.Shot();
     const qreal dpr = shot.devicePixelRatio();
-    const QImage shown = (dpr >= 2 ? picture.image2x() : picture.image()).convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        (dpr >= 2 ? picture.image2x() : picture.image()).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), size * dpr);
     QCOMPARE(shown.pixelColor(0, shown.height() - 1), kBlack);
     const QPoint origin = scene.image->pos() * dpr;
