@@ -13,6 +13,7 @@
 namespace {
 
 using namespace rondelix;
+using namespace rdxtest;
 
 struct Bench {
     NullWindow window;

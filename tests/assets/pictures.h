@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace pictures {
+namespace rdxtest::pictures {
 
 struct Mean {
     double r = 0, g = 0, b = 0;
@@ -34,16 +34,16 @@ struct Mean {
     }
 };
 
-inline QImage load(const QString& name)
+inline QImage Load(const QString& name)
 {
     QImage img(QStringLiteral(":/") + name);
     return img;
 }
 
-inline bool isBlack(QRgb c) { return (c & 0xffffffu) == 0; }
+inline bool IsBlack(QRgb c) { return (c & 0xffffffu) == 0; }
 
 template <typename Pred>
-Mean meanWhere(const QImage& img, const QRect& area, Pred pred)
+Mean MeanWhere(const QImage& img, const QRect& area, Pred pred)
 {
     Mean m;
     const QRect r = area.intersected(img.rect());
@@ -64,13 +64,13 @@ Mean meanWhere(const QImage& img, const QRect& area, Pred pred)
     return m;
 }
 
-inline Mean meanOf(const QImage& img, const QRect& area)
+inline Mean MeanOf(const QImage& img, const QRect& area)
 {
-    return meanWhere(img, area, [](int, int) { return true; });
+    return MeanWhere(img, area, [](int, int) { return true; });
 }
 
 template <typename Pred>
-double fractionWhere(const QImage& img, const QRect& area, Pred pred)
+double FractionWhere(const QImage& img, const QRect& area, Pred pred)
 {
     const QRect r = area.intersected(img.rect());
     int hit = 0, all = 0;
@@ -87,7 +87,7 @@ double fractionWhere(const QImage& img, const QRect& area, Pred pred)
 // or bicubic (Keys' kernel, a = -0.5), clamped at the edges.
 enum class Upscale { Bilinear, Bicubic };
 
-inline QImage doubled(const QImage& src, Upscale kind)
+inline QImage Doubled(const QImage& src, Upscale kind)
 {
     const QImage one = src.convertToFormat(QImage::Format_RGB32);
     const int w = one.width(), h = one.height();
@@ -129,7 +129,7 @@ inline QImage doubled(const QImage& src, Upscale kind)
 // neighbouring pixels. Blurring an edge over two pixels halves its share,
 // so a picture scaled up from a smaller one has far less of it than one
 // drawn at its own size.
-inline double detail(const QImage& src)
+inline double Detail(const QImage& src)
 {
     const QImage img = src.convertToFormat(QImage::Format_RGB32);
     const auto lum = [&](int x, int y) {
@@ -147,4 +147,4 @@ inline double detail(const QImage& src)
     return n ? sum / double(n) : 0.0;
 }
 
-}  // namespace pictures
+}  // namespace rdxtest::pictures

@@ -17,7 +17,7 @@
 #include <numbers>
 #include <vector>
 
-namespace pictures {
+namespace rdxtest::pictures {
 
 struct Mask {
     int w = 0, h = 0;
@@ -26,7 +26,7 @@ struct Mask {
     {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                metal[size_t(y) * size_t(w) + size_t(x)] = !isBlack(img.pixel(x, y));
+                metal[size_t(y) * size_t(w) + size_t(x)] = !IsBlack(img.pixel(x, y));
     }
     bool at(int x, int y) const
     {
@@ -55,7 +55,7 @@ struct Piece {
     bool border = false;
 };
 
-inline std::vector<Piece> pieces(const Mask& m, bool ofMetal)
+inline std::vector<Piece> Pieces(const Mask& m, bool ofMetal)
 {
     std::vector<Piece> out;
     std::vector<bool> seen(m.metal.size(), false);
@@ -93,16 +93,16 @@ inline std::vector<Piece> pieces(const Mask& m, bool ofMetal)
     return out;
 }
 
-inline std::vector<Piece> holes(const Mask& m)
+inline std::vector<Piece> Holes(const Mask& m)
 {
-    std::vector<Piece> all = pieces(m, false), inner;
+    std::vector<Piece> all = Pieces(m, false), inner;
     std::copy_if(all.begin(), all.end(), std::back_inserter(inner), [](const Piece& p) { return !p.border; });
     return inner;
 }
 
 // How much of the metal stays metal when the picture is turned by `degrees`
 // about `c` (or mirrored left to right through c): 1 for a perfect match.
-inline double overlap(const Mask& m, QPointF c, double degrees, bool mirror = false)
+inline double Overlap(const Mask& m, QPointF c, double degrees, bool mirror = false)
 {
     const double a = degrees * std::numbers::pi / 180.0;
     const double ca = std::cos(a), sa = std::sin(a);
@@ -122,16 +122,16 @@ inline double overlap(const Mask& m, QPointF c, double degrees, bool mirror = fa
 }
 
 // Direction of a point seen from c, in degrees clockwise from straight up.
-inline double bearing(QPointF c, QPointF p)
+inline double Bearing(QPointF c, QPointF p)
 {
     const double deg = std::atan2(p.x() - c.x(), -(p.y() - c.y())) * 180.0 / std::numbers::pi;
     return deg < 0 ? deg + 360.0 : deg;
 }
 
-inline double angleBetween(double a, double b)
+inline double AngleBetween(double a, double b)
 {
     const double d = std::fmod(std::abs(a - b), 360.0);
     return std::min(d, 360.0 - d);
 }
 
-}  // namespace pictures
+}  // namespace rdxtest::pictures

@@ -22,7 +22,7 @@ const QRgb kVga[16] = {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0), 
                        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
                        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
-uint32_t le(const QByteArray& b, qsizetype at, int bytes)
+uint32_t LittleEndian(const QByteArray& b, qsizetype at, int bytes)
 {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -38,25 +38,26 @@ struct Icon {
     std::vector<QRgb> palette;
 };
 
-Icon parseIco(const QByteArray& b, QString& error)
+Icon ParseIco(const QByteArray& b, QString& error)
 {
     Icon icon;
     const auto fail = [&](const QString& why) {
         error = why;
         return Icon{};
     };
-    if (b.size() < 22 || le(b, 0, 2) != 0 || le(b, 2, 2) != 1 || le(b, 4, 2) != 1)
+    if (b.size() < 22 || LittleEndian(b, 0, 2) != 0 || LittleEndian(b, 2, 2) != 1 ||
+        LittleEndian(b, 4, 2) != 1)
         return fail(QStringLiteral("not an icon file with one image"));
-    if (uint8_t(b[6]) != 32 || uint8_t(b[7]) != 32 || uint8_t(b[8]) != 16 || le(b, 12, 2) != 4)
+    if (uint8_t(b[6]) != 32 || uint8_t(b[7]) != 32 || uint8_t(b[8]) != 16 || LittleEndian(b, 12, 2) != 4)
         return fail(QStringLiteral("directory entry is not 32 x 32 in 16 colours"));
-    const uint32_t size = le(b, 14, 4), offset = le(b, 18, 4);
+    const uint32_t size = LittleEndian(b, 14, 4), offset = LittleEndian(b, 18, 4);
     if (offset + size > uint32_t(b.size()))
         return fail(QStringLiteral("image runs past the end of the file"));
     const qsizetype h = offset;
-    if (le(b, h, 4) != 40 || le(b, h + 4, 4) != 32 || le(b, h + 8, 4) != 64 || le(b, h + 12, 2) != 1 ||
-        le(b, h + 14, 2) != 4 || le(b, h + 16, 4) != 0)
+    if (LittleEndian(b, h, 4) != 40 || LittleEndian(b, h + 4, 4) != 32 || LittleEndian(b, h + 8, 4) != 64 ||
+        LittleEndian(b, h + 12, 2) != 1 || LittleEndian(b, h + 14, 2) != 4 || LittleEndian(b, h + 16, 4) != 0)
         return fail(QStringLiteral("bitmap header is not an uncompressed 4-bit 32 x (2 x 32) bitmap"));
-    const uint32_t used = le(b, h + 32, 4);
+    const uint32_t used = LittleEndian(b, h + 32, 4);
     if (used != 0 && used != 16)
         return fail(QStringLiteral("palette of %1 entries").arg(used));
     const qsizetype pal = h + 40, xorAt = pal + 16 * 4, andAt = xorAt + 32 * 16;
@@ -79,7 +80,7 @@ Icon parseIco(const QByteArray& b, QString& error)
     return icon;
 }
 
-QByteArray resource(const QString& name)
+QByteArray Resource(const QString& name)
 {
     QFile f(QStringLiteral(":/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -104,7 +105,7 @@ private slots:
 void TestIcon::icoLayoutAndColours()
 {
     QString error;
-    const Icon icon = parseIco(resource(QStringLiteral("mainicon.ico")), error);
+    const Icon icon = ParseIco(Resource(QStringLiteral("mainicon.ico")), error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     for (int i = 0; i < 16; ++i)
         QCOMPARE(icon.palette[size_t(i)], kVga[i]);
@@ -175,18 +176,18 @@ void TestIcon::icoRejectsDamage()
 {
     QFETCH(int, at);
     QFETCH(int, value);
-    QByteArray b = resource(QStringLiteral("mainicon.ico"));
+    QByteArray b = Resource(QStringLiteral("mainicon.ico"));
     QVERIFY(b.size() > 100);
     b[at] = char(value);
     QString error;
-    parseIco(b, error);
+    ParseIco(b, error);
     QVERIFY(!error.isEmpty());
 }
 
 void TestIcon::pngIsTheSamePicture()
 {
     QString error;
-    const Icon icon = parseIco(resource(QStringLiteral("mainicon.ico")), error);
+    const Icon icon = ParseIco(Resource(QStringLiteral("mainicon.ico")), error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QImage png = QImage(QStringLiteral(":/mainicon.png")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), QSize(32, 32));

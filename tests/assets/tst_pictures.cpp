@@ -17,36 +17,36 @@
 #include <cmath>
 #include <vector>
 
-using namespace pictures;
+using namespace rdxtest::pictures;
 
 namespace {
 
 double lum(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
 
 // Colour classes of the board, by hue rather than by exact values.
-bool isWood(QRgb c)  // light wood: warm, with plenty of green and blue in it
+bool IsWood(QRgb c)  // light wood: warm, with plenty of green and blue in it
 {
     const double r = qRed(c);
     return r >= 140 && qGreen(c) >= 0.64 * r && qBlue(c) >= 0.40 * r && qBlue(c) <= 0.85 * r;
 }
-bool isRedOrange(QRgb c)  // tiles and the centre disc
+bool IsRedOrange(QRgb c)  // tiles and the centre disc
 {
     const double r = qRed(c);
     return r >= 120 && qGreen(c) <= 0.52 * r && qGreen(c) >= 0.18 * r && qBlue(c) <= 0.35 * r;
 }
-bool isRay(QRgb c)  // glossy dark red, its highlights pink rather than orange
+bool IsRay(QRgb c)  // glossy dark red, its highlights pink rather than orange
 {
     const double r = qRed(c);
     return r >= 30 && qGreen(c) < 0.45 * r && qBlue(c) >= 0.7 * qGreen(c);
 }
-bool isGround(QRgb c)  // the orange-gold ground
+bool IsGround(QRgb c)  // the orange-gold ground
 {
     const double r = qRed(c);
     return r >= 170 && qGreen(c) >= 0.46 * r && qGreen(c) <= 0.72 * r && qBlue(c) <= 0.38 * r;
 }
-QRgb meanColour(const QImage& img, QPoint centre, int half)
+QRgb MeanColour(const QImage& img, QPoint centre, int half)
 {
-    const Mean m = meanOf(img, QRect(centre.x() - half, centre.y() - half, 2 * half + 1, 2 * half + 1));
+    const Mean m = MeanOf(img, QRect(centre.x() - half, centre.y() - half, 2 * half + 1, 2 * half + 1));
     return qRgb(int(std::lround(m.r)), int(std::lround(m.g)), int(std::lround(m.b)));
 }
 
@@ -69,14 +69,14 @@ const Box kBoxes[] = {
 
 // Key pixels of a transparent picture that no path through key pixels
 // connects to the border: the holes through which the board shows.
-int countHoles(const QImage& img)
+int CountHoles(const QImage& img)
 {
     const int w = img.width(), h = img.height();
     std::vector<int> label(size_t(w * h), -1);
     int holes = 0, next = 0;
     for (int y0 = 0; y0 < h; ++y0)
         for (int x0 = 0; x0 < w; ++x0) {
-            if (label[size_t(y0 * w + x0)] >= 0 || !isBlack(img.pixel(x0, y0)))
+            if (label[size_t(y0 * w + x0)] >= 0 || !IsBlack(img.pixel(x0, y0)))
                 continue;
             bool border = false;
             std::vector<QPoint> stack{{x0, y0}};
@@ -92,7 +92,7 @@ int countHoles(const QImage& img)
                     if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
                         continue;
                     int& l = label[size_t(q.y() * w + q.x())];
-                    if (l < 0 && isBlack(img.pixel(q)))
+                    if (l < 0 && IsBlack(img.pixel(q)))
                         l = next, stack.push_back(q);
                 }
             }
@@ -155,7 +155,7 @@ void TestPictures::format()
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(bool, transparent);
-    const QImage img = load(name);
+    const QImage img = Load(name);
     QVERIFY2(!img.isNull(), qPrintable(name + QStringLiteral(" is not a compiled-in picture")));
     QCOMPARE(img.size(), size);
     // A palette of its own, at most 256 entries, all opaque.
@@ -167,16 +167,16 @@ void TestPictures::format()
     int black = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            black += isBlack(img.pixel(x, y));
+            black += IsBlack(img.pixel(x, y));
     if (transparent) {
         // The key is the bottom-left pixel, and it is exact black.
-        QVERIFY(isBlack(img.pixel(0, img.height() - 1)));
+        QVERIFY(IsBlack(img.pixel(0, img.height() - 1)));
         QVERIFY(black > 0);
         // One palette entry is the key; a second black entry would make a
         // pixel that looks opaque in the data but is see-through on screen.
         int blackEntries = 0;
         for (QRgb c : img.colorTable())
-            blackEntries += isBlack(c);
+            blackEntries += IsBlack(c);
         QCOMPARE(blackEntries, 1);
         QVERIFY2(black < img.width() * img.height(), "nothing but key colour");
     } else {
@@ -216,8 +216,8 @@ void TestPictures::doubleSize()
 {
     QFETCH(QString, base);
     QFETCH(double, tolerance);
-    const QImage one = load(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-    const QImage two = load(base + QStringLiteral("@2x.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage one = Load(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage two = Load(base + QStringLiteral("@2x.png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!one.isNull() && !two.isNull());
     QCOMPARE(two.size(), one.size() * 2);
     double diff = 0;
@@ -243,9 +243,9 @@ void TestPictures::doubleSize()
     const double share = double(uniform) / blocks;
     QVERIFY2(share < 0.5, qPrintable(QStringLiteral("%1% of 2x2 blocks are one colour").arg(share * 100)));
     // Nor smoothly scaled: clearly more fine detail than the 1x blown up.
-    const double own = detail(two);
+    const double own = Detail(two);
     for (const Upscale kind : {Upscale::Bilinear, Upscale::Bicubic}) {
-        const double scaled = detail(doubled(one, kind));
+        const double scaled = Detail(Doubled(one, kind));
         QVERIFY2(own >= kMoreDetail * scaled,
                  qPrintable(QStringLiteral("%1 fine detail at 2x, %2 in the 1x scaled %3")
                                 .arg(own, 0, 'f', 1)
@@ -280,14 +280,14 @@ void TestPictures::symbol()
     QFETCH(int, k);
     QFETCH(int, minHoles);
     QFETCH(bool, hardEdges);
-    const QImage img = load(QStringLiteral("symbol%1.png").arg(k)).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("symbol%1.png").arg(k)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(img.size(), QSize(50, 50));
 
     // It fills its square to within 1 to 5 pixels of each edge.
     int left = 50, right = -1, top = 50, bottom = -1;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x)
-            if (!isBlack(img.pixel(x, y))) {
+            if (!IsBlack(img.pixel(x, y))) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -300,16 +300,16 @@ void TestPictures::symbol()
             qPrintable(
                 QStringLiteral("margins %1 %2 %3 %4").arg(left).arg(49 - right).arg(top).arg(49 - bottom)));
 
-    QVERIFY2(countHoles(img) >= minHoles, qPrintable(QStringLiteral("%1 holes").arg(countHoles(img))));
+    QVERIFY2(CountHoles(img) >= minHoles, qPrintable(QStringLiteral("%1 holes").arg(CountHoles(img))));
 
     // Pale gold: away from the rims (pixels whose eight neighbours are all
     // metal) the colour averages the body colour, about (180, 167, 141);
     // highlights near white, shading in dark brown.
-    const Mean all = meanWhere(img, img.rect(), [&](int x, int y) { return !isBlack(img.pixel(x, y)); });
-    const Mean body = meanWhere(img, QRect(1, 1, 48, 48), [&](int x, int y) {
+    const Mean all = MeanWhere(img, img.rect(), [&](int x, int y) { return !IsBlack(img.pixel(x, y)); });
+    const Mean body = MeanWhere(img, QRect(1, 1, 48, 48), [&](int x, int y) {
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i)
-                if (isBlack(img.pixel(x + i, y + j)))
+                if (IsBlack(img.pixel(x + i, y + j)))
                     return false;
         return true;
     });
@@ -321,7 +321,7 @@ void TestPictures::symbol()
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) {
             const QRgb c = img.pixel(x, y);
-            if (isBlack(c))
+            if (IsBlack(c))
                 continue;
             highlights += qRed(c) >= 235 && qGreen(c) >= 228 && qBlue(c) >= 205;
             shading += lum(c) < 110 && qRed(c) > qBlue(c) + 15;
@@ -337,10 +337,10 @@ void TestPictures::symbol()
     for (int y = 1; y < 49; ++y)
         for (int x = 1; x < 49; ++x) {
             const QRgb c = img.pixel(x, y);
-            if (isBlack(c))
+            if (IsBlack(c))
                 continue;
-            if (isBlack(img.pixel(x + 1, y)) || isBlack(img.pixel(x - 1, y)) ||
-                isBlack(img.pixel(x, y + 1)) || isBlack(img.pixel(x, y - 1))) {
+            if (IsBlack(img.pixel(x + 1, y)) || IsBlack(img.pixel(x - 1, y)) ||
+                IsBlack(img.pixel(x, y + 1)) || IsBlack(img.pixel(x, y - 1))) {
                 ++rim;
                 faded += lum(c) < 40;
             }
@@ -357,11 +357,11 @@ void TestPictures::symbolsDiffer()
 {
     QSet<QByteArray> seen;
     for (int k = 1; k <= 8; ++k) {
-        const QImage img = load(QStringLiteral("symbol%1.png").arg(k)).convertToFormat(QImage::Format_RGB32);
+        const QImage img = Load(QStringLiteral("symbol%1.png").arg(k)).convertToFormat(QImage::Format_RGB32);
         QByteArray mask;
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 50; ++x)
-                mask.append(isBlack(img.pixel(x, y)) ? '0' : '1');
+                mask.append(IsBlack(img.pixel(x, y)) ? '0' : '1');
         QVERIFY2(!seen.contains(mask), qPrintable(QStringLiteral("symbol %1 repeats a shape").arg(k)));
         seen.insert(mask);
     }
@@ -379,7 +379,7 @@ void TestPictures::checkmark()
 {
     QFETCH(QString, name);
     QFETCH(int, scale);
-    const QImage img = load(name).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(name).convertToFormat(QImage::Format_RGB32);
     const int n = 20 * scale;
     QCOMPARE(img.size(), QSize(n, n));
     std::vector<int> inner, edge;
@@ -390,12 +390,12 @@ void TestPictures::checkmark()
             const QRgb c = img.pixel(x, y);
             // Green only.
             QVERIFY2(qRed(c) == 0 && qBlue(c) == 0, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-            if (isBlack(c))
+            if (IsBlack(c))
                 continue;
             bool interior = x > 0 && y > 0 && x < n - 1 && y < n - 1;
             for (int j = -1; j <= 1 && interior; ++j)
                 for (int i = -1; i <= 1; ++i)
-                    interior = interior && !isBlack(img.pixel(x + i, y + j));
+                    interior = interior && !IsBlack(img.pixel(x + i, y + j));
             (interior ? inner : edge).push_back(qGreen(c));
             if (x < minX)
                 minX = x, yAtMinX = y;
@@ -426,20 +426,20 @@ void TestPictures::checkmark()
 
 void TestPictures::boardGround()
 {
-    const QImage img = load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
     // The ground: everywhere beyond the star's reach and its shadow, away
     // from the title and from the area under the side panel.
     const QRect title(375, 0, 325, 95), panel(528, 96, 172, 429);
-    const Mean ground = meanWhere(img, img.rect(), [&](int x, int y) {
+    const Mean ground = MeanWhere(img, img.rect(), [&](int x, int y) {
         const double d = std::hypot(x - kCentre.x(), y - kCentre.y());
         return d > 252 && !title.contains(x, y) && !panel.contains(x, y);
     });
     QVERIFY(ground.n > 20000);
     QVERIFY2(ground.near(241, 138, 61, 10), qPrintable(ground.text()));
     // Mottled: not one flat colour.
-    const double flat = fractionWhere(img, QRect(0, 0, 40, 40), [&](QRgb c) { return c == img.pixel(0, 0); });
+    const double flat = FractionWhere(img, QRect(0, 0, 40, 40), [&](QRgb c) { return c == img.pixel(0, 0); });
     QVERIFY(flat < 0.2);
-    QVERIFY(fractionWhere(img, QRect(0, 0, 60, 60), isGround) > 0.9);
+    QVERIFY(FractionWhere(img, QRect(0, 0, 60, 60), IsGround) > 0.9);
 }
 
 void TestPictures::boardFieldBoxes_data()
@@ -454,34 +454,34 @@ void TestPictures::boardFieldBoxes()
 {
     QFETCH(QRect, box);
     QFETCH(bool, inner);
-    const QImage img = load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
     const QPoint c = box.center() + QPoint(1, 1);  // the 50 x 50 box's centre pixel
-    const QRgb patch = meanColour(img, c, 5);
+    const QRgb patch = MeanColour(img, c, 5);
     const double radius = std::hypot(c.x() - kCentre.x(), c.y() - kCentre.y());
     if (inner) {
         // Inside a light wooden segment, the whole box.
         QVERIFY(radius >= 115 && radius <= 128);
-        QVERIFY2(isWood(patch), qPrintable(QColor(patch).name()));
-        const double share = fractionWhere(img, box.adjusted(5, 5, -5, -5), isWood);
+        QVERIFY2(IsWood(patch), qPrintable(QColor(patch).name()));
+        const double share = FractionWhere(img, box.adjusted(5, 5, -5, -5), IsWood);
         QVERIFY2(share > 0.93, qPrintable(QStringLiteral("%1% of the box is wood").arg(share * 100)));
     } else {
         // On a red-orange tile: the centre and most of the box's middle.
-        QVERIFY2(isRedOrange(patch), qPrintable(QColor(patch).name()));
-        const double share = fractionWhere(img, QRect(c.x() - 15, c.y() - 15, 31, 31), isRedOrange);
+        QVERIFY2(IsRedOrange(patch), qPrintable(QColor(patch).name()));
+        const double share = FractionWhere(img, QRect(c.x() - 15, c.y() - 15, 31, 31), IsRedOrange);
         QVERIFY2(share > 0.9, qPrintable(QStringLiteral("%1% of the middle is tile").arg(share * 100)));
     }
     // Never on the ground or on a ray.
-    QVERIFY(!isGround(patch));
-    QVERIFY(!isRay(patch));
+    QVERIFY(!IsGround(patch));
+    QVERIFY(!IsRay(patch));
 }
 
 void TestPictures::boardStarDiscAndTitle()
 {
-    const QImage img = load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("board.png")).convertToFormat(QImage::Format_RGB32);
     // The centre disc under the centre image.
-    QVERIFY2(isRedOrange(meanColour(img, kCentre, 8)),
-             qPrintable(QColor(meanColour(img, kCentre, 8)).name()));
-    QVERIFY(fractionWhere(img, QRect(245, 251, 50, 50), isRedOrange) > 0.9);
+    QVERIFY2(IsRedOrange(MeanColour(img, kCentre, 8)),
+             qPrintable(QColor(MeanColour(img, kCentre, 8)).name()));
+    QVERIFY(FractionWhere(img, QRect(245, 251, 50, 50), IsRedOrange) > 0.9);
     const auto at = [&](double deg, double r) {
         const double a = deg * M_PI / 180;
         return QPoint(int(std::lround(kCentre.x() + r * std::sin(a))),
@@ -491,15 +491,15 @@ void TestPictures::boardStarDiscAndTitle()
         const double between = 22.5 + 45.0 * i, on = 45.0 * i;
         // A ray midway between two directions, out to about 240 px, and its
         // narrow spoke between the wooden segments; ground beyond its tip.
-        QVERIFY2(isRay(meanColour(img, at(between, 190), 2)),
+        QVERIFY2(IsRay(MeanColour(img, at(between, 190), 2)),
                  qPrintable(QStringLiteral("ray %1 at 190").arg(i)));
-        QVERIFY2(isRay(meanColour(img, at(between, 228), 1)),
+        QVERIFY2(IsRay(MeanColour(img, at(between, 228), 1)),
                  qPrintable(QStringLiteral("ray %1 at 228").arg(i)));
-        QVERIFY2(isRay(img.pixel(at(between, 100))), qPrintable(QStringLiteral("spoke %1").arg(i)));
-        QVERIFY2(isGround(meanColour(img, at(between, 262), 2)),
+        QVERIFY2(IsRay(img.pixel(at(between, 100))), qPrintable(QStringLiteral("spoke %1").arg(i)));
+        QVERIFY2(IsGround(MeanColour(img, at(between, 262), 2)),
                  qPrintable(QStringLiteral("beyond ray %1").arg(i)));
         // Between a segment and its tile lies ground.
-        QVERIFY2(!isWood(meanColour(img, at(on, 172), 1)), qPrintable(QStringLiteral("gap %1").arg(i)));
+        QVERIFY2(!IsWood(MeanColour(img, at(on, 172), 1)), qPrintable(QStringLiteral("gap %1").arg(i)));
     }
     // The title at the top right: a good part of its box is red lettering,
     // and the letters are lit (highlights) and shaded.
@@ -507,34 +507,34 @@ void TestPictures::boardStarDiscAndTitle()
     const auto red = [](QRgb c) {
         return qRed(c) >= 110 && qGreen(c) < 0.35 * qRed(c) && qBlue(c) < 0.35 * qRed(c);
     };
-    const double share = fractionWhere(img, title, red);
+    const double share = FractionWhere(img, title, red);
     QVERIFY2(share > 0.2, qPrintable(QStringLiteral("%1% red").arg(share * 100)));
     for (int x = 380; x < 700; x += 40)
-        QVERIFY2(fractionWhere(img, QRect(x, 10, 40, 75), red) > 0.08,
+        QVERIFY2(FractionWhere(img, QRect(x, 10, 40, 75), red) > 0.08,
                  qPrintable(QStringLiteral("gap at x %1").arg(x)));
-    QVERIFY(fractionWhere(img, QRect(380, 0, 320, 4), red) < 0.02);
+    QVERIFY(FractionWhere(img, QRect(380, 0, 320, 4), red) < 0.02);
 }
 
 void TestPictures::infoPicture()
 {
-    const QImage img = load(QStringLiteral("info.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("info.png")).convertToFormat(QImage::Format_RGB32);
     // Blue sky with white clouds above the dunes.
-    const Mean sky = meanOf(img, QRect(0, 0, 300, 40));
+    const Mean sky = MeanOf(img, QRect(0, 0, 300, 40));
     QVERIFY2(sky.near(208, 225, 248, 12), qPrintable(sky.text()));
-    QVERIFY(fractionWhere(img, QRect(0, 0, 300, 40), [](QRgb c) { return qRed(c) > 240 && qBlue(c) > 240; }) >
+    QVERIFY(FractionWhere(img, QRect(0, 0, 300, 40), [](QRgb c) { return qRed(c) > 240 && qBlue(c) > 240; }) >
             0.03);
     // Dark sand in shadow under the credit line in the lower left.
-    const Mean shade = meanOf(img, QRect(0, 276, 170, 24));
+    const Mean shade = MeanOf(img, QRect(0, 276, 170, 24));
     QVERIFY2(shade.near(78, 57, 44, 14), qPrintable(shade.text()));
     // Sand: warm and lighter in the middle of the picture's lower half.
-    const Mean sand = meanOf(img, QRect(250, 200, 150, 60));
+    const Mean sand = MeanOf(img, QRect(250, 200, 150, 60));
     QVERIFY2(sand.r > sand.g && sand.g > sand.b && sand.r > 150, qPrintable(sand.text()));
     // The small board in the upper left: red-orange tiles and dark-red rays
     // among the sand.
     const auto reddish = [](QRgb c) { return qRed(c) > 90 && qGreen(c) < 0.55 * qRed(c); };
-    const double board = fractionWhere(img, QRect(0, 69, 185, 91), reddish);
+    const double board = FractionWhere(img, QRect(0, 69, 185, 91), reddish);
     QVERIFY2(board > 0.06, qPrintable(QStringLiteral("%1% of the small board is red").arg(board * 100)));
-    QVERIFY(fractionWhere(img, QRect(0, 69, 185, 91), isWood) > 0.03);
+    QVERIFY(FractionWhere(img, QRect(0, 69, 185, 91), IsWood) > 0.03);
     // It reaches from the left edge to about x 185: the rightmost pixel of
     // its rays and tiles, above where the title crosses its rows.
     int reach = -1;
@@ -551,27 +551,27 @@ void TestPictures::infoPicture()
     const auto titleRed = [](QRgb c) { return qRed(c) > 120 && qGreen(c) < 0.3 * qRed(c); };
     for (double t = 0.1; t <= 0.91; t += 0.2) {
         const QPoint p(int(102 + t * 290), int(239 - t * 201));
-        const double share = fractionWhere(img, QRect(p.x() - 25, p.y() - 25, 50, 50), titleRed);
+        const double share = FractionWhere(img, QRect(p.x() - 25, p.y() - 25, 50, 50), titleRed);
         QVERIFY2(share > 0.12,
                  qPrintable(QStringLiteral("%1% red near %2,%3").arg(share * 100).arg(p.x()).arg(p.y())));
     }
-    QVERIFY(fractionWhere(img, QRect(200, 250, 200, 50), titleRed) < 0.01);
+    QVERIFY(FractionWhere(img, QRect(200, 250, 200, 50), titleRed) < 0.01);
 }
 
 void TestPictures::highscoreBackground()
 {
-    const QImage img = load(QStringLiteral("highscore.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage img = Load(QStringLiteral("highscore.png")).convertToFormat(QImage::Format_RGB32);
     const auto dark = [](QRgb c) { return qRed(c) <= 12 && qGreen(c) <= 12 && qBlue(c) <= 12; };
     // Black where the rows of names and scores and the OK button lie.
-    QCOMPARE(fractionWhere(img, QRect(98, 200, 254, 137), dark), 1.0);
-    QCOMPARE(fractionWhere(img, QRect(392, 296, 58, 41), dark), 1.0);
-    QCOMPARE(fractionWhere(img, QRect(0, 0, 450, 18), dark), 1.0);
+    QCOMPARE(FractionWhere(img, QRect(98, 200, 254, 137), dark), 1.0);
+    QCOMPARE(FractionWhere(img, QRect(392, 296, 58, 41), dark), 1.0);
+    QCOMPARE(FractionWhere(img, QRect(0, 0, 450, 18), dark), 1.0);
     // The golden posts, x 61..94 and 355..388, down to the bottom edge.
     const auto golden = [](QRgb c) {
         return qRed(c) >= qGreen(c) && qGreen(c) > qBlue(c) && qRed(c) >= 60 && qRed(c) - qBlue(c) >= 25;
     };
     for (int x0 : {61, 355}) {
-        QVERIFY(fractionWhere(img, QRect(x0 + 3, 220, 28, 117), golden) > 0.97);
+        QVERIFY(FractionWhere(img, QRect(x0 + 3, 220, 28, 117), golden) > 0.97);
         for (int y : {240, 300, 336}) {
             int l = 450, r = -1;
             for (int x = x0 - 10; x <= x0 + 43; ++x)
@@ -582,7 +582,7 @@ void TestPictures::highscoreBackground()
         }
     }
     // The plank: the full width at y 142, x 50..400 at its lower edge.
-    QCOMPARE(fractionWhere(img, QRect(0, 142, 450, 1), dark), 0.0);
+    QCOMPARE(FractionWhere(img, QRect(0, 142, 450, 1), dark), 0.0);
     int l = 450, r = -1;
     for (int x = 0; x < 450; ++x)
         if (!dark(img.pixel(x, 193)))
@@ -604,7 +604,7 @@ void TestPictures::highscoreBackground()
         QVERIFY2(best >= 135 && best <= 150,
                  qPrintable(QStringLiteral("finial at %1: %2 wide").arg(cx).arg(best)));
         QVERIFY(std::abs((bestL + bestR) / 2 - cx) <= 3);
-        const Mean wood = meanOf(img, QRect(cx - 30, 80, 60, 30));
+        const Mean wood = MeanOf(img, QRect(cx - 30, 80, 60, 30));
         QVERIFY2(wood.r > wood.g && wood.g > wood.b && wood.r > 100, qPrintable(wood.text()));
         QVERIFY(!dark(img.pixel(cx, 30)));  // the tip
         QVERIFY(dark(img.pixel(cx, 20)));   // black above it
@@ -612,8 +612,8 @@ void TestPictures::highscoreBackground()
     // "Die Cracks" in yellow, centred on the plank.
     const auto yellow = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 170 && qBlue(c) < 110; };
     const QRect plank(60, 144, 330, 48);
-    QVERIFY(fractionWhere(img, plank, yellow) > 0.08);
-    const Mean letters = meanWhere(img, plank, [&](int x, int y) { return yellow(img.pixel(x, y)); });
+    QVERIFY(FractionWhere(img, plank, yellow) > 0.08);
+    const Mean letters = MeanWhere(img, plank, [&](int x, int y) { return yellow(img.pixel(x, y)); });
     double cxSum = 0;
     int n = 0;
     for (int y = plank.top(); y <= plank.bottom(); ++y)

@@ -12,17 +12,17 @@
 
 #include <vector>
 
-using namespace pictures;
+using namespace rdxtest::pictures;
 
 namespace {
 
-QImage symbolPicture(int k, int scale)
+QImage SymbolPicture(int k, int scale)
 {
-    return load(QStringLiteral("symbol%1%2.png").arg(k).arg(scale == 2 ? QStringLiteral("@2x") : QString()))
+    return Load(QStringLiteral("symbol%1%2.png").arg(k).arg(scale == 2 ? QStringLiteral("@2x") : QString()))
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QString describe(const std::vector<Piece>& ps)
+QString Describe(const std::vector<Piece>& ps)
 {
     QStringList parts;
     for (const Piece& p : ps)
@@ -41,13 +41,13 @@ struct Symmetry {
     QString text;
 };
 
-Symmetry symmetryOf(const Mask& m)
+Symmetry SymmetryOf(const Mask& m)
 {
     Symmetry s;
     const QPointF c = m.centroid();
     double second = 0;
     for (int n : {3, 4, 5, 6}) {
-        const double o = overlap(m, c, 360.0 / n);
+        const double o = Overlap(m, c, 360.0 / n);
         s.text += QStringLiteral("%1-fold %2  ").arg(n).arg(o, 0, 'f', 2);
         if (o > s.best) {
             second = s.best;
@@ -57,7 +57,7 @@ Symmetry symmetryOf(const Mask& m)
             second = std::max(second, o);
         }
     }
-    s.mirror = overlap(m, c, 0, true);
+    s.mirror = Overlap(m, c, 0, true);
     s.text += QStringLiteral("mirror %1").arg(s.mirror, 0, 'f', 2);
     // A shape repeats clearly when it matches itself turned nearly as well as
     // its own rims allow, and far better than under any other turn.
@@ -68,23 +68,23 @@ Symmetry symmetryOf(const Mask& m)
 
 // Why the picture does not fit the description of symbol k; empty when it
 // does.
-QString mismatch(int k, const QImage& img, int scale)
+QString Mismatch(int k, const QImage& img, int scale)
 {
     const Mask m(img);
     const double s = scale;
     const QPointF mid(24.5 * s, 24.5 * s);
-    const std::vector<Piece> hs = holes(m);
-    const Symmetry sym = symmetryOf(m);
-    const QString info = QStringLiteral("holes: %1 | %2").arg(describe(hs), sym.text);
+    const std::vector<Piece> hs = Holes(m);
+    const Symmetry sym = SymmetryOf(m);
+    const QString info = QStringLiteral("holes: %1 | %2").arg(Describe(hs), sym.text);
 
     // The bearings of the holes away from the middle, clockwise from up.
     std::vector<double> around;
     for (const Piece& h : hs)
         if (QLineF(h.centre, mid).length() > 6 * s)
-            around.push_back(bearing(mid, h.centre));
+            around.push_back(Bearing(mid, h.centre));
     const auto holeNear = [&](double deg) {
         return std::any_of(around.begin(), around.end(),
-                           [&](double b) { return angleBetween(b, deg) <= 15; });
+                           [&](double b) { return AngleBetween(b, deg) <= 15; });
     };
     const auto metalNear = [&](double x, double y) {
         int n = 0;
@@ -221,7 +221,7 @@ void TestSymbols::holesAndSpecks()
     QFETCH(int, scale);
     QFETCH(int, minHoles);
     QFETCH(int, maxHoles);
-    const QImage img = symbolPicture(k, scale);
+    const QImage img = SymbolPicture(k, scale);
     QCOMPARE(img.size(), QSize(50, 50) * scale);
     const Mask m(img);
 
@@ -230,19 +230,19 @@ void TestSymbols::holesAndSpecks()
     // of gold on the board. At double size every feature covers four times
     // the pixels.
     const int smallest = 3 * scale * scale;
-    const std::vector<Piece> hs = holes(m);
+    const std::vector<Piece> hs = Holes(m);
     std::vector<Piece> pinholes, specks;
     std::copy_if(hs.begin(), hs.end(), std::back_inserter(pinholes),
                  [&](const Piece& p) { return p.size < smallest; });
-    const std::vector<Piece> metal = pieces(m, true);
+    const std::vector<Piece> metal = Pieces(m, true);
     std::copy_if(metal.begin(), metal.end(), std::back_inserter(specks),
                  [&](const Piece& p) { return p.size <= smallest; });
     QVERIFY2(pinholes.empty(),
-             qPrintable(QStringLiteral("%1 pinholes: %2").arg(pinholes.size()).arg(describe(pinholes))));
+             qPrintable(QStringLiteral("%1 pinholes: %2").arg(pinholes.size()).arg(Describe(pinholes))));
     QVERIFY2(specks.empty(),
-             qPrintable(QStringLiteral("%1 loose specks: %2").arg(specks.size()).arg(describe(specks))));
+             qPrintable(QStringLiteral("%1 loose specks: %2").arg(specks.size()).arg(Describe(specks))));
     QVERIFY2(int(hs.size()) >= minHoles && int(hs.size()) <= maxHoles,
-             qPrintable(QStringLiteral("%1 holes: %2").arg(hs.size()).arg(describe(hs))));
+             qPrintable(QStringLiteral("%1 holes: %2").arg(hs.size()).arg(Describe(hs))));
 }
 
 void TestSymbols::identity_data()
@@ -262,14 +262,14 @@ void TestSymbols::identity()
 {
     QFETCH(int, k);
     QFETCH(int, scale);
-    const QString own = mismatch(k, symbolPicture(k, scale), scale);
+    const QString own = Mismatch(k, SymbolPicture(k, scale), scale);
     QVERIFY2(own.isEmpty(), qPrintable(own));
     // And no other symbol's picture fits its description: two pictures
     // swapped fail both ways.
     for (int j = 1; j <= 8; ++j)
         if (j != k)
             QVERIFY2(
-                !mismatch(k, symbolPicture(j, scale), scale).isEmpty(),
+                !Mismatch(k, SymbolPicture(j, scale), scale).isEmpty(),
                 qPrintable(
                     QStringLiteral("symbol%1's picture fits the description of symbol %2").arg(j).arg(k)));
 }

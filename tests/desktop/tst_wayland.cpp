@@ -40,6 +40,8 @@
 #include <functional>
 #include <memory>
 
+using namespace rdxtest;
+
 namespace {
 
 constexpr QSize kOutput(1200, 960);

@@ -34,9 +34,11 @@
 #include <functional>
 #include <memory>
 
+using rdxtest::xwindow::MotifHints;
 using rondelix::BoxButtons;
 using rondelix::BoxKind;
-using xwindow::MotifHints;
+
+using namespace rdxtest;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace xwindow {
+namespace rdxtest::xwindow {
 
 inline QString Run(const QString& program, const QStringList& args, int* status = nullptr)
 {
@@ -143,4 +143,4 @@ bool WaitFor(F condition, int ms = 5000)
     return true;
 }
 
-}  // namespace xwindow
+}  // namespace rdxtest::xwindow

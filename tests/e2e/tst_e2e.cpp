@@ -32,6 +32,8 @@
 #error "RONDELIX_PROGRAM names the program under test"
 #endif
 
+using namespace rdxtest;
+
 namespace {
 
 constexpr QPoint kFieldAt[2][8] = {

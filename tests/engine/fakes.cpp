@@ -9,7 +9,7 @@
 #include <cstring>
 #include <set>
 
-namespace rondelix::test {
+namespace rdxtest {
 
 Ring RingFrom(const char* digits)
 {
@@ -483,4 +483,4 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
     return {};
 }
 
-}  // namespace rondelix::test
+}  // namespace rdxtest

@@ -19,7 +19,10 @@
 #include <random>
 #include <string>
 
-namespace rondelix::test {
+namespace rdxtest {
+
+// The fakes speak the engine's types throughout.
+using namespace rondelix;
 
 // A ring written as the symbols at positions 1..8, e.g. "12345678".
 Ring RingFrom(const char* digits);
@@ -170,4 +173,4 @@ struct Table {
 QString Inconsistency(const GameState& s, const FakeWindow& w);
 inline QString Inconsistency(Table& t) { return Inconsistency(t.s(), t.window); }
 
-}  // namespace rondelix::test
+}  // namespace rdxtest

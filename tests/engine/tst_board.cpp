@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace rondelix;
-using namespace rondelix::test;
+using namespace rdxtest;
 
 namespace {
 

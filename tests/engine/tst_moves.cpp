@@ -9,7 +9,7 @@
 #include <QTest>
 
 using namespace rondelix;
-using namespace rondelix::test;
+using namespace rdxtest;
 
 namespace {
 

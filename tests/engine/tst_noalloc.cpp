@@ -15,6 +15,7 @@
 #include <string>
 
 using namespace rondelix;
+using namespace rdxtest;
 using rdxtest::CountAllocations;
 
 namespace {

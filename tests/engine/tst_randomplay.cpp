@@ -13,7 +13,7 @@
 #include <random>
 
 using namespace rondelix;
-using namespace rondelix::test;
+using namespace rdxtest;
 
 namespace {
 

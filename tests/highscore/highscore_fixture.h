@@ -26,7 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace hstest {
+namespace rdxtest {
 
 using rdxtest::CwdGuard;
 using rdxtest::Record;
@@ -90,6 +90,6 @@ inline QStringList Strays(const QString& dir, const QString& keep = QStringLiter
 
 inline std::string Std(const QString& s) { return s.toStdString(); }
 
-}  // namespace hstest
+}  // namespace rdxtest
 
 Q_DECLARE_METATYPE(rondelix::HighscoreTable)

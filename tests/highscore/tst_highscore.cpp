@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 using namespace rondelix;
-using namespace hstest;
+using namespace rdxtest;
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include <unistd.h>
 
 using namespace rondelix;
-using namespace hstest;
+using namespace rdxtest;
 
 namespace {
 

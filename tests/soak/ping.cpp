@@ -21,7 +21,7 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
@@ -29,7 +29,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-bool takesPings(xcb_connection_t* c, xcb_window_t w, xcb_atom_t protocols, xcb_atom_t ping)
+bool TakesPings(xcb_connection_t* c, xcb_window_t w, xcb_atom_t protocols, xcb_atom_t ping)
 {
     const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, w, protocols, XCB_ATOM_ATOM, 0, 64);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -62,9 +62,9 @@ int main(int argc, char* argv[])
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&it);
     const xcb_window_t root = it.data->root;
-    const xcb_atom_t protocols = atom(c, "WM_PROTOCOLS");
-    const xcb_atom_t ping = atom(c, "_NET_WM_PING");
-    if (!takesPings(c, window, protocols, ping))
+    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t ping = Atom(c, "_NET_WM_PING");
+    if (!TakesPings(c, window, protocols, ping))
         return 3;
 
     // The answer goes to the root window, to whoever listens there (Qt

@@ -8,34 +8,37 @@
 
 #include "engine.h"
 
-namespace rondelix {
+namespace rdxtest {
 
-class NullWindow final : public WindowOps {
+class NullWindow final : public rondelix::WindowOps {
 public:
-    void SetImageSymbol(FieldId, int) override {}
+    void SetImageSymbol(rondelix::FieldId, int) override {}
     void SetTargetSymbol(int) override {}
     void SetMarkVisible(int, bool) override {}
-    void SetLabelText(LabelId, std::string_view) override {}
-    void SetCursor(Cursor) override {}
-    void PlayWave(Cue) override {}
-    bool MessageBox(BoxKind, std::string_view, BoxButtons) override { return yes; }
+    void SetLabelText(rondelix::LabelId, std::string_view) override {}
+    void SetCursor(rondelix::Cursor) override {}
+    void PlayWave(rondelix::Cue) override {}
+    bool MessageBox(rondelix::BoxKind, std::string_view, rondelix::BoxButtons) override { return yes; }
     // Only the mode's radio group is kept, since the rules read its mark.
-    void CheckMenuItem(MenuItem item) override
+    void CheckMenuItem(rondelix::MenuItem item) override
     {
-        if (item == MenuItem::Verschrft1)
+        if (item == rondelix::MenuItem::Verschrft1)
             stricter = true;
-        else if (item == MenuItem::Normal1)
+        else if (item == rondelix::MenuItem::Normal1)
             stricter = false;
     }
-    bool IsMenuItemChecked(MenuItem item) const override { return item == MenuItem::Verschrft1 && stricter; }
+    bool IsMenuItemChecked(rondelix::MenuItem item) const override
+    {
+        return item == rondelix::MenuItem::Verschrft1 && stricter;
+    }
 
     bool yes = true;        // the answer to every question
     bool stricter = false;  // Verschrft1 carries the mark
 };
 
-class NullScores final : public ScoreSink {
+class NullScores final : public rondelix::ScoreSink {
 public:
     void Checkscore(std::int32_t) override {}
 };
 
-}  // namespace rondelix
+}  // namespace rdxtest

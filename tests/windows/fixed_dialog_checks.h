@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace windowstest {
+namespace rdxtest {
 
 // The title bar offers nothing but the caption; the size is fixed.
 inline void CheckFrame(QDialog& dialog, const QString& caption, QSize client)
@@ -86,4 +86,4 @@ inline void CheckOnlyOkCloses(QDialog& dialog)
 
 inline QColor TextColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
-}  // namespace windowstest
+}  // namespace rdxtest

@@ -25,7 +25,7 @@
 #include <vector>
 
 using namespace rondelix;
-using windowstest::TextColour;
+using rdxtest::TextColour;
 
 namespace {
 
@@ -112,7 +112,7 @@ void TestHighscoreWindow::frame()
     HighscoreTable table;
     FakeDialogs dialogs;
     TForm5 form(table, dialogs);
-    windowstest::CheckFrame(form, QStringLiteral("Highscore"), QSize(450, 337));
+    rdxtest::CheckFrame(form, QStringLiteral("Highscore"), QSize(450, 337));
     QCOMPARE(form.objectName(), QStringLiteral("Form5"));
 }
 
@@ -308,7 +308,7 @@ void TestHighscoreWindow::failedRead()
         QCOMPARE(Label(form, QStringLiteral("p%1").arg(i))->text(), QStringLiteral("0"));
     }
     // And the window opens and closes as usual.
-    windowstest::CheckOnlyOkCloses(form);
+    rdxtest::CheckOnlyOkCloses(form);
     QCOMPARE(dialogs.errors().size(), 1);
     // A damaged file is left as it was.
     if (file) {
@@ -376,7 +376,7 @@ void TestHighscoreWindow::onlyOkCloses()
     HighscoreTable table;
     FakeDialogs dialogs;
     TForm5 form(table, dialogs);
-    windowstest::CheckOnlyOkCloses(form);
+    rdxtest::CheckOnlyOkCloses(form);
     QCOMPARE(dialogs.asked(), 0);
 }
 

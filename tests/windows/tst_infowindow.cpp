@@ -16,7 +16,7 @@
 #include <QTest>
 
 using namespace rondelix;
-using windowstest::TextColour;
+using rdxtest::TextColour;
 
 namespace {
 
@@ -46,7 +46,7 @@ private slots:
 void TestInfoWindow::frame()
 {
     TForm2 form;
-    windowstest::CheckFrame(form, QStringLiteral("Programminfo"), QSize(400, 425));
+    rdxtest::CheckFrame(form, QStringLiteral("Programminfo"), QSize(400, 425));
     QCOMPARE(form.objectName(), QStringLiteral("Form2"));
     QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 0, 0));
     QVERIFY(form.autoFillBackground());
@@ -171,7 +171,7 @@ void TestInfoWindow::picture()
 void TestInfoWindow::onlyOkCloses()
 {
     TForm2 form;
-    windowstest::CheckOnlyOkCloses(form);
+    rdxtest::CheckOnlyOkCloses(form);
 }
 
 void TestInfoWindow::freshWindowEachTime()
@@ -187,7 +187,7 @@ void TestInfoWindow::freshWindowEachTime()
             first = shot;
         else
             QCOMPARE(shot, first);
-        windowstest::CheckOnlyOkCloses(form);
+        rdxtest::CheckOnlyOkCloses(form);
     }
     QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
             std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
