@@ -47,22 +47,35 @@ run: play-deps
 	./$(BUILD)/rondelix
 
 # Every test: the normal build, then the whole suite again under
-# AddressSanitizer and UBSan, a minute of random input to the sanitizer
-# build of the game, then a short fuzzing run. Between them everything is
-# built once more with clang, so that no warning of the other compiler hides.
+# AddressSanitizer and UBSan with a minute of random input to the sanitizer
+# build of the game beside it (each on a desktop of its own; the output of
+# each shown whole when it ends), then a short fuzzing run. Between them
+# everything is built once more with clang, so that no warning of the other
+# compiler hides.
 test: test-deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(EVERYTHING) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	scripts/with-test-env ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 	@$(MAKE) clang
-	@$(MAKE) asan
-	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SHORT)
+	@$(MAKE) asan-build
+	@$(MAKE) -j2 --output-sync=target asan-ctest soak-short
 	@$(MAKE) fuzz
 
 asan: test-deps
+	@$(MAKE) asan-build
+	@$(MAKE) asan-ctest
+
+# The steps of `make asan`, and the short soak of `make test`.
+.PHONY: asan-build asan-ctest soak-short
+asan-build:
 	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+asan-ctest:
 	scripts/with-test-env ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE no-sanitize $(CTEST_ARGS)
+
+soak-short:
+	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SHORT)
 
 # Everything built with clang at -O3 (CMake's Release), warnings as errors;
 # nothing is run.
@@ -76,8 +89,7 @@ clang: deps
 SOAK_SHORT   ?= 60
 SOAK_SECONDS ?= 600
 soak: test-deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRONDELIX_SANITIZE=ON $(EVERYTHING) >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@$(MAKE) asan-build
 	scripts/with-test-env scripts/soak $(ASAN_BUILD) $(SOAK_SECONDS)
 
 # libFuzzer needs clang. `make fuzz` is the gating run of `make test`: a

@@ -2,6 +2,11 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
+# A desktop of a suite's own (X server, window manager, sound server): the
+# suites that show windows, move them or drive the pointer run under it and
+# beside each other, instead of one at a time on a shared screen.
+set(RONDELIX_OWN_DESKTOP ${PROJECT_SOURCE_DIR}/scripts/with-test-env)
+
 # rondelix_add_test(<name> SOURCES <files...> LIBS <targets...>
 #                   [GUI] [LABELS <labels...>] [TIMEOUT <s>] [ENVIRONMENT <VAR=value...>])
 # rondelix_add_test(<name> RUN <suite> [ARGS <test functions...>] [GUI] [LABELS ...] [TIMEOUT <s>]
