@@ -7,6 +7,7 @@
 #include "image.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,7 @@ private slots:
     void hiResDrawing();
     void gamePictures_data();
     void gamePictures();
+    void screenChange();
 };
 
 void TestImage::pictureIsCopied()
@@ -371,6 +373,38 @@ void TestImage::gamePictures()
     // but covers a fair part of its square.
     QVERIFY(seeThrough > shown.width() * shown.height() / 5);
     QVERIFY(seeThrough < shown.width() * shown.height() * 9 / 10);
+}
+
+// Run on two screens, of device pixel ratios 1 and 2 (tst_image_screens): a
+// window that moves to the second screen asks for the @2x image there, and
+// is drawn from it; back on the first it is drawn from the 1x image again.
+void TestImage::screenChange()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        QSKIP("needs a second screen of another ratio: run by tst_image_screens");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage hi = Filled({20, 20}, Qt::blue);
+    QVERIFY(Filled({10, 10}, Qt::red).save(dir.filePath("pic.png")));
+    QVERIFY(hi.save(dir.filePath("pic@2x.png")));
+    Scene scene;
+    scene.image->setPicture(TPicture::fromResource(dir.filePath("pic.png")));
+    const auto shown = [&scene](QScreen* screen) {
+        scene.parent.move(screen->geometry().topLeft() + QPoint(10, 10));
+        scene.parent.show();
+        if (!QTest::qWaitForWindowExposed(&scene.parent) ||
+            !QTest::qWaitFor([&] { return scene.parent.screen() == screen; }))
+            return QColor();
+        return scene.At(scene.Shot(), 5, 5);
+    };
+    QCOMPARE(screens[0]->devicePixelRatio(), 1.0);
+    QCOMPARE(screens[1]->devicePixelRatio(), 2.0);
+    QCOMPARE(shown(screens[0]), QColor(Qt::red));
+    QVERIFY(!scene.image->Picture().hiResDecoded());
+    QCOMPARE(shown(screens[1]), QColor(Qt::blue));
+    QVERIFY(scene.image->Picture().hiResDecoded());
+    QCOMPARE(shown(screens[0]), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestImage)
