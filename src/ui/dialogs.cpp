@@ -45,7 +45,7 @@ class CentredMessageBox final : public QMessageBox {
 public:
     explicit CentredMessageBox(QWidget* parent) : QMessageBox(parent)
     {
-        ComeBackWhenMinimised(this);
+        KeepNormalState(this);
         titleBar_ = AddOwnTitleBar(this, TitleBar::Close);
         if (titleBar_)
             setContentsMargins(0, TitleBar::kHeight, 0, 0);
@@ -54,30 +54,32 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        QMessageBox::showEvent(event);
         keepCaptionReadable();
+        QMessageBox::showEvent(event);
         keepOnScreen();
         CentreOnScreen(this, ScreenFor(parentWidget()));
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QMessageBox::resizeEvent(event);
-        if (keepCaptionReadable() || (isVisible() && keepOnScreen()))
-            return;
-        if (isVisible())
+        if (isVisible() && !keepOnScreen())
             CentreOnScreen(this, ScreenFor(parentWidget()));
     }
 
 private:
-    // The box sizes itself to its text, again whenever it lays itself out;
-    // its own title bar keeps the whole caption readable however short the
-    // text. True when it widened the box.
-    bool keepCaptionReadable()
+    // The box sizes itself to its text when it is shown, and again whenever
+    // it lays itself out; the title bar (its own, or the window manager's)
+    // keeps the whole caption readable however short the text: the button
+    // row is held at the width that takes, before the box first sizes
+    // itself.
+    void keepCaptionReadable()
     {
-        if (!titleBar_ || width() >= titleBar_->minimumSizeHint().width())
-            return false;
-        setFixedSize(titleBar_->minimumSizeHint().width(), height());
-        return true;
+        const int needed = titleBar_ ? titleBar_->minimumSizeHint().width() : NarrowestForCaption(this);
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons || !layout())
+            return;
+        const QMargins around = layout()->contentsMargins() + contentsMargins();
+        buttons->setMinimumWidth(needed - around.left() - around.right());
     }
 
     // On a screen up to 1024 px wide the box lets a text it cannot break
@@ -89,6 +91,12 @@ private:
         const int widest = WidestOnScreen(this, ScreenFor(parentWidget()));
         if (widest <= 0 || width() <= widest)
             return false;
+        // The box sizes itself again whenever it lays itself out, to the
+        // width of the unbroken text, and the window manager would fit that
+        // to the screen by moving the box to its corner: the text is held
+        // to the width that the box has here.
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setMaximumWidth(std::max(1, label->width() - (width() - widest)));
         int needed = height();
         if (layout() && layout()->hasHeightForWidth())
             needed = std::max(needed, layout()->totalHeightForWidth(widest));
@@ -125,8 +133,8 @@ public:
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowCloseButtonHint);
         setModal(true);
-        ComeBackWhenMinimised(this);
-        if (AddOwnTitleBar(this, TitleBar::Close))
+        KeepNormalState(this);
+        if ((titleBar_ = AddOwnTitleBar(this, TitleBar::Close)))
             setContentsMargins(0, TitleBar::kHeight, 0, 0);
 
         auto* layout = new QVBoxLayout(this);
@@ -166,12 +174,20 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
+        // Room for the whole caption in the title bar.
+        const int needed = titleBar_ ? titleBar_->minimumSizeHint().width() : NarrowestForCaption(this);
+        if (needed > 0 && layout()) {
+            const QMargins around = layout()->contentsMargins() + contentsMargins();
+            edit_->setMinimumWidth(std::max(256, needed - around.left() - around.right()));
+            layout()->activate();
+        }
         QDialog::showEvent(event);
         CentreOnScreen(this, ScreenFor(parentWidget()));
     }
 
 private:
     QLineEdit* edit_ = nullptr;
+    TitleBar* titleBar_ = nullptr;
 };
 
 QMessageBox::Icon BoxIcon(BoxKind kind)

@@ -18,6 +18,7 @@
 #include "placement.h"
 #include "titlebar.h"
 #include "utf8.h"
+#include "windowsystem.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -103,6 +104,7 @@ TForm1::TForm1(RandomSource* random, QWidget* parent)
     // not resized or maximised.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    KeepNormalState(this);
     setFont(MsSansSerif(11, false));
     createControls();
     // The board by keyboard: Space and Return on the cursor's field are a

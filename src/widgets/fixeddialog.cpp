@@ -22,7 +22,7 @@ FixedDialog::FixedDialog(const QString& caption, QSize clientSize, QWidget* pare
     setSizeGripEnabled(false);
     setModal(true);
     setFont(MsSansSerif(11));
-    ComeBackWhenMinimised(this);
+    KeepNormalState(this);
     if ((titleBar_ = AddOwnTitleBar(this, {})))
         setFixedSize(clientSize + QSize(0, TitleBar::kHeight));
 }

@@ -22,4 +22,11 @@ void CentreOnScreen(QWidget* window, QScreen* screen = nullptr);
 // (the primary screen when null); 0 when there is no screen.
 int WidestOnScreen(QWidget* window, QScreen* screen = nullptr);
 
+// The narrowest client area at which the window manager's title bar shows
+// the whole caption of `window` beside its icon and buttons (X11; 0
+// elsewhere). Window managers draw the caption centred, in a bold face of
+// about the desktop's font, between the icon and up to three buttons of
+// about the title bar's height.
+int NarrowestForCaption(QWidget* window);
+
 }  // namespace rondelix

@@ -4,6 +4,8 @@
 
 #include "windowsystem.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -46,6 +48,13 @@ xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window)
     return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
+bool Mapped(xcb_connection_t* c, xcb_window_t window)
+{
+    const Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
 bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what)
 {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -68,7 +77,49 @@ std::optional<QMargins> FrameProperty(xcb_connection_t* c, xcb_window_t window, 
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-class ComeBack final : public QObject {
+// Watches the X server's events for the frame extents of one window.
+class FrameWatch final : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameWatch(QWidget* window, xcb_atom_t extents, std::function<void()> then)
+        : QObject(window), id_(xcb_window_t(window->winId())), extents_(extents), then_(std::move(then))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == id_ && change->atom == extents_ && change->state == XCB_PROPERTY_NEW_VALUE) {
+            // Not from inside the event dispatch: `then` may ask the X server.
+            QMetaObject::invokeMethod(
+                this, [this] { fire(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void fire()
+    {
+        if (!then_)
+            return;
+        const auto then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+
+private:
+    xcb_window_t id_;
+    xcb_atom_t extents_;
+    std::function<void()> then_;
+};
+
+class NormalState final : public QObject {
 public:
     using QObject::QObject;
 
@@ -76,31 +127,46 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::WindowStateChange && window->isMinimized() && window->isModal() &&
-            window->isVisible()) {
-            // Once the window system has finished minimising it.
-            QMetaObject::invokeMethod(
-                window,
-                [window] {
-                    if (!window->isVisible() || !window->isMinimized())
-                        return;
-                    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        if (event->type() != QEvent::WindowStateChange || !window->isVisible())
+            return false;
+        Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (window->isModal())
+            refused |= Qt::WindowMinimized;
+        if (!(window->windowState() & refused))
+            return false;
+        // Once the window system has finished the change.
+        QMetaObject::invokeMethod(
+            window,
+            [window, refused] {
+                if (!window->isVisible() || !(window->windowState() & refused))
+                    return;
+                const bool wasMinimised = window->isMinimized();
+                window->setWindowState(window->windowState() & ~refused);
+                if (wasMinimised) {
                     window->show();
                     window->raise();
                     window->activateWindow();
-                },
-                Qt::QueuedConnection);
-        }
+                }
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };
 
 }  // namespace
 
-void ComeBackWhenMinimised(QWidget* modalWindow)
+void WhenFramed(QWidget* window, std::function<void()> then)
 {
-    modalWindow->installEventFilter(new ComeBack(modalWindow));
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    auto* watch = new FrameWatch(window, Atom(c, "_NET_FRAME_EXTENTS"), std::move(then));
+    if (FrameExtents(window))
+        QMetaObject::invokeMethod(
+            watch, [watch] { watch->fire(); }, Qt::QueuedConnection);
 }
+
+void KeepNormalState(QWidget* window) { window->installEventFilter(new NormalState(window)); }
 
 void PublishTitleBar(QWidget* window, TitleButtons buttons)
 {
@@ -119,6 +185,14 @@ void PublishTitleBar(QWidget* window, TitleButtons buttons)
     xcb_flush(c);
 }
 
+std::optional<QMargins> FrameExtents(QWidget* window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    return FrameProperty(c, xcb_window_t(window->winId()), Atom(c, "_NET_FRAME_EXTENTS"));
+}
+
 std::optional<QMargins> AskFrameExtents(QWidget* window)
 {
     xcb_connection_t* c = Connection();
@@ -126,10 +200,12 @@ std::optional<QMargins> AskFrameExtents(QWidget* window)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    if (Mapped(c, id))
+        return FrameProperty(c, id, extents);
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_window_t root = RootOf(c, id);
     if (!root || !Supported(c, root, request))
-        return FrameProperty(c, id, extents);
+        return std::nullopt;
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;

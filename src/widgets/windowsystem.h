@@ -9,6 +9,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -26,15 +27,29 @@ enum class TitleButtons { None, Close };
 // window is mapped.
 void PublishTitleBar(QWidget* window, TitleButtons buttons);
 
-// The frame the window manager will draw around `window`, asked of it
-// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS). None where the
-// window system or the window manager cannot tell.
+// The frame the window manager drew around `window` (_NET_FRAME_EXTENTS),
+// none before it has framed it or on other window systems than X11.
+std::optional<QMargins> FrameExtents(QWidget* window);
+
+// The frame the window manager draws or will draw around `window`, asked
+// of it before the window is mapped (_NET_REQUEST_FRAME_EXTENTS). None
+// where the window system or the window manager cannot tell (KWin does not
+// answer the request).
 std::optional<QMargins> AskFrameExtents(QWidget* window);
 
-// A modal window that is minimised all the same (by a window manager's
-// button, menu or key, or along with the window it belongs to) shows itself
-// again at once: nothing else could bring it back, and the program would
-// wait for it with nothing on the screen.
-void ComeBackWhenMinimised(QWidget* modalWindow);
+// Calls `then` once, when the window manager has framed `window` and says
+// how (_NET_FRAME_EXTENTS is set), which is before the window is first
+// painted; at once if it is framed already. Nothing happens on other window
+// systems than X11, or if `window` goes first.
+void WhenFramed(QWidget* window, std::function<void()> then);
+
+// A window of fixed size keeps its size: a window manager's maximise or
+// fullscreen request (by a key, a menu or another program) is undone at
+// once, so the fixed layout never lies in a corner of a grey screen. A modal
+// window that is minimised all the same (by a window manager's button, menu
+// or key, or along with the window it belongs to) shows itself again at
+// once: nothing else could bring it back, and the program would wait for it
+// with nothing on the screen.
+void KeepNormalState(QWidget* window);
 
 }  // namespace rondelix

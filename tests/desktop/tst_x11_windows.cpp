@@ -2,18 +2,20 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The program's windows under a real window manager (openbox on Xvfb, as
-// scripts/with-test-env starts them), measured from outside with xwininfo
+// The program's windows under a real window manager (openbox on Xvfb, or
+// the one RONDELIX_TEST_WM names, as scripts/with-test-env starts them), measured from outside with xwininfo
 // and xprop rather than through Qt's own idea of them:
 //   - the frame (client area plus _NET_FRAME_EXTENTS) of the main window,
 //     the program-info and highscore windows, every message box and the
-//     input box is centred on the screen within a pixel, and lies on it;
+//     input box is centred within a pixel on the work area (the screen
+//     without the panels), and lies in it, by the time it is first painted;
 //   - their _MOTIF_WM_HINTS publish decorations without minimise and
 //     maximise, and a close box and window menu only where the window has
 //     one;
 //   - every box and dialog is transient for the main window;
 //   - a modal window that the window manager minimises all the same shows
-//     itself again at once;
+//     itself again at once, and no window stays maximised or fullscreen
+//     (where the window manager offers none of these, that is checked);
 //   - a name of 242 or 255 characters without a space wraps in the
 //     confirmation box, which stays narrower than the screen.
 #include "dialogs.h"
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -50,26 +54,72 @@ struct TitleBar {
     bool minimise = false;
 };
 
-QRect ScreenArea() { return xwindow::RootArea(); }
+// What a window manager may be asked to do to a window, besides moving and
+// closing it.
+enum class Asked { Minimise, Maximise, FullScreen };
 
-// Counts the times the window system reported the window minimised.
-class MinimiseCounter final : public QObject {
+// Counts the times the window system reported the window in `state`.
+class StateCounter final : public QObject {
 public:
-    using QObject::QObject;
+    StateCounter(QWidget* window, Qt::WindowState state) : window_(window), state_(state)
+    {
+        window->installEventFilter(this);
+    }
+    ~StateCounter() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
     int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized())
+        if (event->type() == QEvent::WindowStateChange &&
+            (static_cast<QWidget*>(watched)->windowState() & state_))
             ++count;
         return false;
     }
+
+private:
+    QPointer<QWidget> window_;
+    Qt::WindowState state_;
 };
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// What a task bar, a pager or a key binding sends to add a state
+// (_NET_WM_STATE, EWMH).
+void AskForState(QWidget* window, const char* first, const char* second)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = xcb_window_t(window->winId());
+    m.type = Atom(c, "_NET_WM_STATE");
+    m.data.data32[0] = 1;  // add
+    m.data.data32[1] = Atom(c, first);
+    m.data.data32[2] = second ? Atom(c, second) : 0;
+    m.data.data32[3] = 2;  // from a pager: obeyed as the user's own
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(c);
+}
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Opens)
+Q_DECLARE_METATYPE(Asked)
 
 class TestX11Windows : public QObject {
     Q_OBJECT
@@ -79,8 +129,8 @@ private slots:
     void cleanupTestCase();
     void centredWithHonestHints_data();
     void centredWithHonestHints();
-    void minimisedModalComesBack_data();
-    void minimisedModalComesBack();
+    void refusedStates_data();
+    void refusedStates();
     void longNameWraps_data();
     void longNameWraps();
 
@@ -90,6 +140,7 @@ private:
     // then closes it; the failures it reports are returned.
     QStringList whileOpen(Opens what, const std::function<void(QWidget*, QStringList&)>& check);
     void checkFrame(QWidget* window, TitleBar bar, bool transient, QStringList& failures);
+    void checkRefused(QWidget* window, Asked asked, QStringList& failures);
 
     QTemporaryDir dir_;
     QString previousDir_;
@@ -176,12 +227,41 @@ void TestX11Windows::checkFrame(QWidget* window, TitleBar bar, bool transient, Q
         failures << QStringLiteral("not mapped with a frame");
         return;
     }
-    // The window manager may still be placing it; give it a moment to settle.
-    QTest::qWait(100);
-    const QRect screen = ScreenArea();
-    const QRect frame = xwindow::ClientArea(id).rect.marginsAdded(*xwindow::FrameExtents(id));
-    const int dx = 2 * frame.x() + frame.width() - 2 * screen.x() - screen.width();
-    const int dy = 2 * frame.y() + frame.height() - 2 * screen.y() - screen.height();
+    // Placed by the time it is first painted: a window manager that cannot
+    // tell its frame in advance (KWin) has it placed once more then, which
+    // is a move by a fraction of the frame; anything more is a jump that a
+    // player sees.
+    if (!xwindow::WaitFor([&] { return window->windowHandle()->isExposed(); })) {
+        failures << QStringLiteral("never exposed");
+        return;
+    }
+    const QRect screen = xwindow::WorkArea();
+    const QMargins extents = *xwindow::FrameExtents(id);
+    const int jump = std::max({extents.left(), extents.top(), extents.right(), extents.bottom(), 2});
+    QRect frame;
+    int dx = 0, dy = 0, farthest = 0;
+    xwindow::WaitFor([&] {
+        frame = xwindow::ClientArea(id).rect.marginsAdded(extents);
+        dx = 2 * frame.x() + frame.width() - 2 * screen.x() - screen.width();
+        dy = 2 * frame.y() + frame.height() - 2 * screen.y() - screen.height();
+        farthest = std::max({farthest, qAbs(dx) / 2, qAbs(dy) / 2});
+        return qAbs(dx) <= 2 && qAbs(dy) <= 2;
+    });
+    // Room for the whole caption in the window manager's title bar: the
+    // caption in a bold face, the icon and two buttons of about the bar's
+    // height, and some margin.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int caption = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
+    if (frame.width() < caption + 4 * extents.top())
+        failures << QStringLiteral(
+                        "%1 px wide, too narrow for the caption \"%2\" (%3 px) in a title bar of %4 px")
+                        .arg(frame.width())
+                        .arg(window->windowTitle())
+                        .arg(caption)
+                        .arg(extents.top());
+    if (farthest > jump)
+        failures << QStringLiteral("first seen %1 px off the centre").arg(farthest);
     if (qAbs(dx) > 2 || qAbs(dy) > 2)
         failures << QStringLiteral("frame %1,%2 %3x%4 is off the centre by %5, %6 px")
                         .arg(frame.x())
@@ -260,45 +340,97 @@ void TestX11Windows::centredWithHonestHints()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 
-void TestX11Windows::minimisedModalComesBack_data()
+void TestX11Windows::checkRefused(QWidget* window, Asked asked, QStringList& failures)
 {
-    QTest::addColumn<Opens>("what");
-    QTest::newRow("program info") << Opens::Info;
-    QTest::newRow("highscore") << Opens::Highscore;
-    QTest::newRow("confirmation") << Opens::Confirmation;
-    QTest::newRow("input box") << Opens::Input;
+    const QString id = xwindow::Id(window->winId());
+    // Shown and given the focus: openbox ignores a request before, and
+    // what it offers may still change.
+    if (!xwindow::WaitFor([&] { return window->windowHandle()->isExposed() && window->isActiveWindow(); })) {
+        failures << QStringLiteral("never shown and active");
+        return;
+    }
+    // Managed, not only mapped: the window manager acts on it only then,
+    // and says what it offers.
+    std::optional<QStringList> offered;
+    if (!xwindow::WaitFor(
+            [&] { return (offered = xwindow::Atoms(id, "_NET_WM_ALLOWED_ACTIONS")).has_value(); })) {
+        failures << QStringLiteral("the window manager published no allowed actions");
+        return;
+    }
+    const struct {
+        const char* action;
+        Qt::WindowState state;
+        const char* name;
+    } how[] = {{"_NET_WM_ACTION_MINIMIZE", Qt::WindowMinimized, "minimised"},
+               {"_NET_WM_ACTION_MAXIMIZE_VERT", Qt::WindowMaximized, "maximised"},
+               {"_NET_WM_ACTION_FULLSCREEN", Qt::WindowFullScreen, "fullscreen"}};
+    const auto& a = how[int(asked)];
+    if (!offered->contains(QLatin1String(a.action))) {
+        // Nothing the window manager offers can do it.
+        qInfo("the window manager offers no %s", a.action);
+        return;
+    }
+    const QSize size = window->size();
+    QPointer<QWidget> guard(window);
+    StateCounter counter(window, a.state);
+    switch (asked) {
+    case Asked::Minimise: xwindow::Run(QStringLiteral("xdotool"), {"windowminimize", id}); break;
+    case Asked::Maximise:
+        AskForState(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+        break;
+    case Asked::FullScreen: AskForState(window, "_NET_WM_STATE_FULLSCREEN", nullptr); break;
+    }
+    if (!xwindow::WaitFor([&] { return counter.count > 0; })) {
+        failures << QStringLiteral("the window manager offers to make it %1, but did not")
+                        .arg(QLatin1String(a.name));
+        return;
+    }
+    const bool back = xwindow::WaitFor([&] {
+        if (!guard || guard->windowState() != Qt::WindowNoState || !xwindow::ClientArea(id).viewable ||
+            xwindow::ClientArea(id).rect.size() != size)
+            return false;
+        const auto states = xwindow::Atoms(id, "_NET_WM_STATE");
+        return !states || (!states->contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")) &&
+                           !states->contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+                           !states->contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+    });
+    if (!back)
+        failures << QStringLiteral("it stayed %1").arg(QLatin1String(a.name));
+    else if (asked == Asked::Minimise &&
+             (QApplication::activeModalWidget() != guard || !xwindow::ClientArea(mainId_).viewable))
+        failures << QStringLiteral("it came back, but not over the main window");
 }
 
-void TestX11Windows::minimisedModalComesBack()
+void TestX11Windows::refusedStates_data()
+{
+    QTest::addColumn<Opens>("what");
+    QTest::addColumn<Asked>("asked");
+    const struct {
+        const char* name;
+        Opens what;
+    } windows[] = {{"main window", Opens::MainWindow},
+                   {"program info", Opens::Info},
+                   {"highscore", Opens::Highscore},
+                   {"confirmation", Opens::Confirmation},
+                   {"input box", Opens::Input}};
+    for (const auto& w : windows) {
+        // The main window may be minimised: the task bar brings it back.
+        if (w.what != Opens::MainWindow)
+            QTest::addRow("%s minimised", w.name) << w.what << Asked::Minimise;
+        QTest::addRow("%s maximised", w.name) << w.what << Asked::Maximise;
+        QTest::addRow("%s fullscreen", w.name) << w.what << Asked::FullScreen;
+    }
+}
+
+void TestX11Windows::refusedStates()
 {
     QFETCH(Opens, what);
-    const QStringList failures = whileOpen(what, [&](QWidget* box, QStringList& f) {
-        const QString id = xwindow::Id(box->winId());
-        if (!xwindow::WaitFor(
-                [&] { return xwindow::ClientArea(id).viewable && xwindow::FrameExtents(id); })) {
-            f << QStringLiteral("not mapped with a frame");
-            return;
-        }
-        // Managed, not only mapped: the window manager acts on it only then.
-        QTest::qWait(200);
-        MinimiseCounter counter;
-        box->installEventFilter(&counter);
-        // What a minimise button, a task bar or a key binding asks for.
-        xwindow::Run(QStringLiteral("xdotool"), {"windowminimize", id});
-        const bool minimised = xwindow::WaitFor([&] { return counter.count > 0; }, 3000);
-        const bool back = xwindow::WaitFor(
-            [&] {
-                return box && QApplication::activeModalWidget() == box && xwindow::ClientArea(id).viewable &&
-                       xwindow::ClientArea(mainId_).viewable;
-            },
-            3000);
-        if (box)
-            box->removeEventFilter(&counter);
-        if (!minimised)
-            f << QStringLiteral("the window manager did not minimise the window");
-        if (!back)
-            f << QStringLiteral("the minimised window did not come back");
-    });
+    QFETCH(Asked, asked);
+    QStringList failures;
+    if (what == Opens::MainWindow)
+        checkRefused(main_.get(), asked, failures);
+    else
+        failures = whileOpen(what, [&](QWidget* box, QStringList& f) { checkRefused(box, asked, f); });
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
 }
 

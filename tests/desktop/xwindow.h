@@ -60,11 +60,12 @@ inline Client ClientArea(const QString& id) { return ClientAreaOf({QStringLitera
 // The whole screen.
 inline QRect RootArea() { return ClientAreaOf({QStringLiteral("-root")}).rect; }
 
-// The numbers of a CARDINAL or similar property ("NAME(TYPE) = 1, 2, 3"),
-// none when it is not set.
+// The numbers of a CARDINAL or similar property ("NAME(TYPE) = 1, 2, 3") of
+// a window or of "-root", none when it is not set.
 inline std::optional<QList<quint32>> Numbers(const QString& id, const char* property)
 {
-    const QString out = Run(QStringLiteral("xprop"), {"-id", id, QLatin1String(property)});
+    const QStringList which = id == QLatin1String("-root") ? QStringList{id} : QStringList{"-id", id};
+    const QString out = Run(QStringLiteral("xprop"), which + QStringList{QLatin1String(property)});
     const int eq = out.indexOf(QLatin1Char('='));
     if (eq < 0)
         return std::nullopt;
@@ -77,6 +78,29 @@ inline std::optional<QList<quint32>> Numbers(const QString& id, const char* prop
         values.append(v);
     }
     return values;
+}
+
+// The part of the screen that panels leave free (_NET_WORKAREA of the
+// first desktop), the whole screen where the window manager sets none.
+inline QRect WorkArea()
+{
+    const auto n = Numbers(QStringLiteral("-root"), "_NET_WORKAREA");
+    if (!n || n->size() < 4)
+        return RootArea();
+    return QRect(int(n->at(0)), int(n->at(1)), int(n->at(2)), int(n->at(3)));
+}
+
+// The atoms of an ATOM property ("NAME(ATOM) = A, B"), none when not set.
+inline std::optional<QStringList> Atoms(const QString& id, const char* property)
+{
+    const QString out = Run(QStringLiteral("xprop"), {"-id", id, QLatin1String(property)});
+    const int eq = out.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return std::nullopt;
+    QStringList atoms;
+    for (const QString& part : out.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        atoms << part.trimmed();
+    return atoms;
 }
 
 // left, top, right, bottom of the window manager's frame (_NET_FRAME_EXTENTS
