@@ -142,7 +142,10 @@ TitleBar* AddOwnTitleBar(QWidget* window, TitleBar::Buttons buttons)
 {
     if (!DrawsOwnTitleBars())
         return nullptr;
-    window->setWindowFlag(Qt::FramelessWindowHint, true);
+    // The window's type and nothing else: Qt drops the frameless hint
+    // beside hints for a title bar's buttons (6.4: with a close button or a
+    // system menu), and then draws its own title bar above this one.
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     return new TitleBar(window, buttons);
 }
 

@@ -23,7 +23,6 @@ public:
 
     TitleBar(QWidget* window, Buttons buttons);
 
-    Buttons buttons() const { return buttons_; }
     // Where a button is drawn, in the bar's coordinates; empty when the
     // bar has no such button.
     QRect buttonRect(Button button) const;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -127,6 +128,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            obeyCompositor(window);
         if (event->type() != QEvent::WindowStateChange || !window->isVisible())
             return false;
         Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -150,6 +153,22 @@ protected:
             },
             Qt::QueuedConnection);
         return false;
+    }
+
+private:
+    // A Wayland compositor may maximise any window (Weston by its keys),
+    // and a window then has to take the size it is given: Weston ends the
+    // program by a protocol error otherwise. The window system's side of
+    // the window has no upper size limit here; the widget keeps its own,
+    // and the state is undone as anywhere.
+    static void obeyCompositor(QWidget* window)
+    {
+        QWindow* handle = window->windowHandle();
+        if (!handle || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (handle->maximumSize() != unlimited)
+            handle->setMaximumSize(unlimited);
     }
 };
 

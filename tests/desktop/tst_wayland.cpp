@@ -13,6 +13,11 @@
 //   - the highscore window, parented too, comes up from the menu and its
 //     OK closes it;
 //   - the main window's close button asks "Programm beenden?";
+//   - at the end of a game the name entry comes up with one title bar, the
+//     program's own; Weston's keys for maximise and fullscreen leave it as
+//     it was (a fixed-size window that obeyed neither would end the program
+//     by a protocol error), and the name typed then is in the highscore
+//     file;
 //   - no title bar shows a button its window must not have: no maximise
 //     anywhere, minimise only on the main window, close on the main window
 //     and the boxes only, and every caption stays clear of the buttons.
@@ -29,9 +34,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
@@ -48,8 +55,8 @@ constexpr QSize kOutput(1200, 960);
 
 QProcess* g_weston = nullptr;
 
-// Top-level windows by title, in Weston's output coordinates.
-QHash<QString, QRect> SceneGraph()
+// Weston's scene graph as weston-debug prints it.
+QString SceneGraphText()
 {
     QProcess p;
     p.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
@@ -58,7 +65,13 @@ QHash<QString, QRect> SceneGraph()
         p.kill();
         p.waitForFinished();
     }
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Top-level windows by title, in Weston's output coordinates.
+QHash<QString, QRect> SceneGraph()
+{
+    const QString out = SceneGraphText();
     QHash<QString, QRect> views;
     static const QRegularExpression re(
         QStringLiteral("top-level window '([^']*)' of [^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> "
@@ -105,6 +118,29 @@ bool Inked(const QImage& shot, const QRect& r)
     return ink > 4;
 }
 
+// The window states a window has been in since this was made.
+class StatesSeen final : public QObject {
+public:
+    explicit StatesSeen(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~StatesSeen() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    Qt::WindowStates states;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && window_)
+            states |= window_->windowState();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
 // What a title bar may show.
 struct Allowed {
     bool minimise = false;
@@ -124,15 +160,27 @@ private slots:
     void difficultyChangeWarns();
     void highscoreWindow();
     void closingAsks();
+    void nameEntry();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     QPoint onScreen(QWidget* widget, QPoint at) const;
-    void click(QWidget* widget, QPoint at);
-    void moveTo(QPoint screen);
+    // Moves the pointer over `at` of `widget` (in a window or an open
+    // menu) and waits until the program has seen it there.
+    bool pointAt(QWidget* widget, QPoint at);
+    bool click(QWidget* widget, QPoint at);
     // A point of an open menu on the screen. A menu is a popup of the main
     // window's surface; Qt knows where it lies relative to that window.
     QPoint inPopup(QMenu* menu, QPoint at) const;
-    void key(const char* keys);
+    // Sends keys once `ready` holds: to a window once it has the keyboard.
+    bool key(const char* keys, const std::function<bool()>& ready);
+    bool key(QWidget* window, const char* keys)
+    {
+        return key(keys, [window = QPointer<QWidget>(window)] { return window && window->isActiveWindow(); });
+    }
+    // Waits until the screen shows `window` as it is: exposed, and two
+    // screenshots in a row alike where it lies. The last one.
+    QImage settled(QWidget* window);
     // The modal window of that title, once it is on the screen; null while
     // there is none.
     QPointer<QWidget> waitForModal(const QString& title);
@@ -147,6 +195,9 @@ private:
     std::unique_ptr<rdxtest::WorkingFolder> folder_;
     std::unique_ptr<rondelix::TForm1> main_;
     QPoint origin_;
+    // Where the program last saw the pointer: the window and the point in it.
+    QPointer<QWindow> pointerWindow_;
+    QPoint pointerAt_;
 };
 
 void TestWayland::initTestCase()
@@ -155,10 +206,10 @@ void TestWayland::initTestCase()
     QVERIFY2(xwindow::WaitFor([this] { return (origin_ = OutputOrigin()).x() >= 0; }, 10000),
              "Weston's window is not on the X screen");
     // Weston drops the first motion of a pointer; park it first.
-    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});
-    QTest::qWait(100);
-    xwindow::Run(QStringLiteral("xdotool"),
-                 {"mousemove", QString::number(origin_.x() + 5), QString::number(origin_.y() + 100)});
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", "0", "0"});
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(origin_.x() + 5),
+                                             QString::number(origin_.y() + 100)});
+    qApp->installEventFilter(this);
     folder_ = std::make_unique<rdxtest::WorkingFolder>();
     // Symbol 1, the first target, at inner position 1; nothing matched.
     random_.deal({1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, 1});
@@ -177,21 +228,40 @@ QPoint TestWayland::onScreen(QWidget* widget, QPoint at) const
     return origin_ + view.topLeft() + widget->mapTo(widget->window(), at);
 }
 
-void TestWayland::click(QWidget* widget, QPoint at)
+bool TestWayland::eventFilter(QObject* watched, QEvent* event)
 {
-    const QPoint p = onScreen(widget, at);
-    xwindow::Run(QStringLiteral("xdotool"),
-                 {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-    QTest::qWait(50);
-    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
-    QTest::qWait(50);
+    if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
+        pointerWindow_ = static_cast<QWindow*>(watched);
+        pointerAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    }
+    return false;
 }
 
-void TestWayland::moveTo(QPoint p)
+bool TestWayland::pointAt(QWidget* widget, QPoint at)
 {
-    xwindow::Run(QStringLiteral("xdotool"),
-                 {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-    QTest::qWait(50);
+    auto* menu = qobject_cast<QMenu*>(widget);
+    const QPoint p = menu ? inPopup(menu, at) : onScreen(widget, at);
+    const QPoint inWindow = widget->mapTo(widget->window(), at);
+    // Weston passes motion on to a surface once it is mapped: the motion is
+    // made again, a pixel aside and back, until the program has seen it.
+    bool aside = false;
+    return xwindow::WaitFor([&] {
+        if (pointerWindow_ == widget->window()->windowHandle() && pointerAt_ == inWindow)
+            return true;
+        aside = !aside;
+        xwindow::Run(
+            QStringLiteral("xdotool"),
+            {"mousemove", "--sync", QString::number(p.x() + (aside ? 1 : 0)), QString::number(p.y())});
+        return false;
+    });
+}
+
+bool TestWayland::click(QWidget* widget, QPoint at)
+{
+    if (!pointAt(widget, at))
+        return false;
+    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    return true;
 }
 
 QPoint TestWayland::inPopup(QMenu* menu, QPoint at) const
@@ -200,10 +270,28 @@ QPoint TestWayland::inPopup(QMenu* menu, QPoint at) const
     return origin_ + view.topLeft() + (menu->pos() - main_->mapToGlobal(QPoint(0, 0))) + at;
 }
 
-void TestWayland::key(const char* keys)
+bool TestWayland::key(const char* keys, const std::function<bool()>& ready)
 {
+    if (!xwindow::WaitFor(ready))
+        return false;
     xwindow::Run(QStringLiteral("xdotool"), {"key", QLatin1String(keys)});
-    QTest::qWait(100);
+    return true;
+}
+
+QImage TestWayland::settled(QWidget* window)
+{
+    QImage last;
+    xwindow::WaitFor([&] {
+        const QRect view = SceneGraph().value(window->windowTitle());
+        if (!window->windowHandle()->isExposed() || view.isEmpty())
+            return false;
+        const QImage shot = Screenshot();
+        const QRect surface = view.translated(origin_);
+        const bool same = !last.isNull() && last.copy(surface) == shot.copy(surface);
+        last = shot;
+        return same;
+    });
+    return last;
 }
 
 QPointer<QWidget> TestWayland::waitForModal(const QString& title)
@@ -218,11 +306,19 @@ QPointer<QWidget> TestWayland::waitForModal(const QString& title)
 QStringList TestWayland::checkTitleBar(QWidget* window, Allowed allowed)
 {
     QStringList failures;
-    QTest::qWait(300);  // drawn and on the screen
+    const QImage shot = settled(window);
     const QRect view = SceneGraph().value(window->windowTitle());
-    if (view.isEmpty())
+    if (view.isEmpty() || shot.isNull())
         return {QStringLiteral("%1 is not on the screen").arg(window->windowTitle())};
-    const QImage shot = Screenshot();
+    // One title bar, the program's own: Qt's decoration would make the
+    // surface larger than the window.
+    if (view.size() != window->size())
+        failures << QStringLiteral("%1: a surface of %2 x %3 for a window of %4 x %5: a second title bar")
+                        .arg(window->windowTitle())
+                        .arg(view.width())
+                        .arg(view.height())
+                        .arg(window->width())
+                        .arg(window->height());
     const QRect surface = view.translated(origin_);
     // The three button places from the right edge, as both Qt's own Wayland
     // decoration and the program's title bar lay them out.
@@ -280,7 +376,8 @@ void TestWayland::greetingOverTheMainWindow()
             failures << QStringLiteral("the greeting is not parented to the main window");
         failures << checkTitleBar(greeting, Allowed{false, false});
         auto* ok = greeting->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
-        click(ok, ok->rect().center());
+        if (!click(ok, ok->rect().center()))
+            failures << QStringLiteral("the pointer did not reach the greeting's OK");
         if (!xwindow::WaitFor([&] { return !greeting || !greeting->isVisible(); }))
             failures << QStringLiteral("OK did not close the greeting");
     });
@@ -300,15 +397,16 @@ void TestWayland::newGameAndAMove()
     auto* bar = main_->findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
     QVERIFY(bar);
     QAction* spiel = main_->findChild<QAction*>(QStringLiteral("Spiel1"));
-    click(bar, bar->actionGeometry(spiel).center());
-    QTest::qWait(500);
-    key("n");
+    QVERIFY(click(bar, bar->actionGeometry(spiel).center()));
+    auto* menu = main_->findChild<QMenu*>(QStringLiteral("Spiel1"));
+    QVERIFY(key("n", [menu] { return menu->isVisible() && menu->windowHandle()->isExposed(); }));
     QVERIFY2(xwindow::WaitFor([&] { return main_->state().playing; }), "Neu did not deal");
     QCOMPARE(main_->shownSymbol({1, 1}), 1);
     auto* from = rdxtest::Image(main_.get(), QStringLiteral("f11"));
     auto* to = rdxtest::Image(main_.get(), QStringLiteral("f12"));
-    click(from, QPoint(25, 25));
-    click(to, QPoint(25, 25));
+    QVERIFY(click(from, QPoint(25, 25)));
+    QVERIFY(xwindow::WaitFor([&] { return main_->state().selected; }));
+    QVERIFY(click(to, QPoint(25, 25)));
     QLabel* status = rdxtest::Label(main_.get(), QStringLiteral("lstat"));
     QVERIFY2(xwindow::WaitFor([&] { return status->text() == QStringLiteral("Gültiger Zug."); }),
              qPrintable(status->text()));
@@ -324,7 +422,7 @@ void TestWayland::difficultyChangeWarns()
         if (box->windowHandle()->transientParent() != main_->windowHandle())
             failures << QStringLiteral("the warning is not parented to the main window");
         failures << checkTitleBar(box, Allowed{false, true});
-        key("Escape");
+        key(box, "Escape");
         if (!xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
             failures << QStringLiteral("Escape did not answer the warning");
     });
@@ -333,16 +431,12 @@ void TestWayland::difficultyChangeWarns()
     auto* grad = main_->findChild<QMenu*>(QStringLiteral("Schwierigkeitsgrad1"));
     QAction* mittel = main_->findChild<QAction*>(QStringLiteral("Mittel1"));
     QVERIFY(bar && optionen && grad && mittel);
-    click(bar, bar->actionGeometry(optionen->menuAction()).center());
+    QVERIFY(click(bar, bar->actionGeometry(optionen->menuAction()).center()));
     QVERIFY2(xwindow::WaitFor([&] { return optionen->isVisible(); }), "the options menu did not open");
-    QTest::qWait(300);
     // The submenu opens under the pointer; then its item is clicked.
-    moveTo(inPopup(optionen, optionen->actionGeometry(grad->menuAction()).center()));
+    QVERIFY(pointAt(optionen, optionen->actionGeometry(grad->menuAction()).center()));
     QVERIFY2(xwindow::WaitFor([&] { return grad->isVisible(); }), "the difficulty menu did not open");
-    QTest::qWait(300);
-    const QPoint item = inPopup(grad, grad->actionGeometry(mittel).center());
-    moveTo(item);
-    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    QVERIFY(click(grad, grad->actionGeometry(mittel).center()));
     QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000),
              "no warning came up, or it did not go");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
@@ -361,7 +455,8 @@ void TestWayland::highscoreWindow()
             failures << QStringLiteral("the highscore window is not parented to the main window");
         failures << checkTitleBar(window, Allowed{false, false});
         auto* ok = window->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
-        click(ok, ok->rect().center());
+        if (!click(ok, ok->rect().center()))
+            failures << QStringLiteral("the pointer did not reach the highscore window's OK");
         if (!xwindow::WaitFor([&] { return !window || !window->isVisible(); }))
             failures << QStringLiteral("OK did not close the highscore window");
     });
@@ -369,11 +464,9 @@ void TestWayland::highscoreWindow()
     auto* spiel = main_->findChild<QMenu*>(QStringLiteral("Spiel1"));
     QAction* show = main_->findChild<QAction*>(QStringLiteral("Highscoreanzeigen1"));
     QVERIFY(bar && spiel && show);
-    click(bar, bar->actionGeometry(spiel->menuAction()).center());
+    QVERIFY(click(bar, bar->actionGeometry(spiel->menuAction()).center()));
     QVERIFY2(xwindow::WaitFor([&] { return spiel->isVisible(); }), "the game menu did not open");
-    QTest::qWait(300);
-    moveTo(inPopup(spiel, spiel->actionGeometry(show).center()));
-    xwindow::Run(QStringLiteral("xdotool"), {"click", "1"});
+    QVERIFY(click(spiel, spiel->actionGeometry(show).center()));
     QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000),
              "the highscore window did not come up, or did not go");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
@@ -389,16 +482,94 @@ void TestWayland::closingAsks()
             !m || m->text() != QStringLiteral("Programm beenden?"))
             failures << QStringLiteral("the question is not \"Programm beenden?\"");
         failures << checkTitleBar(box, Allowed{false, true});
-        key("Escape");
+        key(box, "Escape");
         if (!xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
             failures << QStringLiteral("Escape did not answer the question");
     });
     auto* title = main_->findChild<rondelix::TitleBar*>();
     QVERIFY2(title, "the main window has no title bar of the program's own");
-    click(title, title->buttonRect(rondelix::TitleBar::Close).center());
+    QVERIFY(click(title, title->buttonRect(rondelix::TitleBar::Close).center()));
     QVERIFY(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 20000));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     QVERIFY2(main_->isVisible(), "No closed the main window");
+}
+
+void TestWayland::nameEntry()
+{
+    QVERIFY(main_ && main_->state().playing);
+    const QString name = QStringLiteral("Wayland");
+    QStringList failures;
+    // The game ends: "Information" tells the points, the name entry asks
+    // for a name, and the name is confirmed.
+    QTimer over;
+    whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not close the end of the game");
+    });
+    QTimer entry;
+    whenModal(entry, QStringLiteral("Highscoreeintrag"), [&](QPointer<QWidget> box) {
+        if (box->windowHandle()->transientParent() != main_->windowHandle())
+            failures << QStringLiteral("the name entry is not parented to the main window");
+        failures << checkTitleBar(box, Allowed{false, true});
+        const QSize size = SceneGraph().value(box->windowTitle()).size();
+        // Weston's own keys (its modifier is the Super key): the window must
+        // come back as it was, and the program live on.
+        const struct {
+            const char* keys;
+            Qt::WindowState state;
+        } asks[] = {{"super+shift+m", Qt::WindowMaximized}, {"super+shift+f", Qt::WindowFullScreen}};
+        for (const auto& ask : asks) {
+            StatesSeen seen(box);
+            if (!key(box, ask.keys)) {
+                failures << QStringLiteral("the name entry lost the keyboard");
+                break;
+            }
+            if (!xwindow::WaitFor([&] { return seen.states & ask.state; }))
+                failures << QStringLiteral("%1 did not reach the name entry").arg(QLatin1String(ask.keys));
+            if (!xwindow::WaitFor([&] {
+                    return box && box->windowState() == Qt::WindowNoState &&
+                           SceneGraph().value(box->windowTitle()).size() == size;
+                }))
+                failures << QStringLiteral("after %1 the name entry is %2 x %3, not %4 x %5")
+                                .arg(QLatin1String(ask.keys))
+                                .arg(SceneGraph().value(box->windowTitle()).width())
+                                .arg(SceneGraph().value(box->windowTitle()).height())
+                                .arg(size.width())
+                                .arg(size.height());
+        }
+        if (!xwindow::WaitFor([&] { return box && box->isActiveWindow(); }))
+            failures << QStringLiteral("the name entry lost the keyboard");
+        xwindow::Run(QStringLiteral("xdotool"), {"type", "--delay", "40", name});
+        if (!xwindow::WaitFor([&] {
+                auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
+                return edit && edit->text() == name;
+            }))
+            failures << QStringLiteral("the name was not typed into the name entry");
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not close the name entry");
+    });
+    QTimer confirm;
+    whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not confirm the name");
+    });
+    rondelix::GameState& state = main_->engine().state();
+    state.leben = 1;
+    state.punkte = 5000;
+    QMetaObject::invokeMethod(
+        main_.get(), [this] { main_->engine().Verloren(); }, Qt::QueuedConnection);
+    QVERIFY2(xwindow::WaitFor(
+                 [&] {
+                     return !over.isActive() && !entry.isActive() && !confirm.isActive() &&
+                            !QApplication::activeModalWidget();
+                 },
+                 60000),
+             "the end of the game, the name entry or its confirmation did not come up, or did not go");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    QFile file(folder_->file(QStringLiteral("Highscore.rdx")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.contains(name.toLatin1()), "the name is not in the highscore file");
 }
 
 // Starts a Weston of its own inside the X server, runs the suite on it and
@@ -432,10 +603,13 @@ int main(int argc, char* argv[])
     for (int i = 0; i < 200 && !QFile::exists(path); ++i)
         QThread::msleep(50);
     int status = 1;
+    qputenv("WAYLAND_DISPLAY", socket.toUtf8());
+    // The windows need more than the socket: the shell, which places them,
+    // is up once its panel is.
+    for (int i = 0;
+         i < 200 && QFile::exists(path) && !SceneGraphText().contains(QLatin1String("panel for output")); ++i)
+        QThread::msleep(50);
     if (QFile::exists(path)) {
-        // The windows need a moment beyond the socket: the shell's panel.
-        QThread::msleep(500);
-        qputenv("WAYLAND_DISPLAY", socket.toUtf8());
         qputenv("QT_QPA_PLATFORM", "wayland");
         QApplication app(argc, argv);
         TestWayland test;
