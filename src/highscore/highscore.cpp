@@ -22,6 +22,15 @@ bool Report(const FileError& error, HighscoreDialogs& dialogs)
     return false;
 }
 
+// The file work of one operation, through the dialogs' wait.
+template <typename Work>
+FileError FileWork(HighscoreDialogs& dialogs, Work work)
+{
+    FileError error;
+    dialogs.RunFileWork([&] { error = work(); });
+    return error;
+}
+
 }  // namespace
 
 std::array<unsigned char, kHighscoreRecordSize> EncodeHighscoreRecord(const THighscoreEntry& entry)
@@ -66,12 +75,12 @@ void EnterHighscore(HighscoreTable& highscores, int rank, const THighscoreEntry&
 
 bool ReadHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path)
 {
-    return Report(ReadHighscoreFile(highscores, path), dialogs);
+    return Report(FileWork(dialogs, [&] { return ReadHighscoreFile(highscores, path); }), dialogs);
 }
 
 bool WriteHighscores(const HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path)
 {
-    return Report(WriteHighscoreFile(highscores, path), dialogs);
+    return Report(FileWork(dialogs, [&] { return WriteHighscoreFile(highscores, path); }), dialogs);
 }
 
 bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs, const std::string& path)
@@ -80,7 +89,7 @@ bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialo
         return true;
     for (int rank = 1; rank <= kHighscoreRanks; ++rank)
         highscores[rank] = {"leer", 0};
-    return WriteHighscores(highscores, dialogs, path);
+    return Report(FileWork(dialogs, [&] { return CreateHighscoreFile(highscores, path); }), dialogs);
 }
 
 void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialogs& dialogs,
@@ -88,23 +97,36 @@ void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialog
 {
     if (points <= 0)
         return;
-    if (!ReadHighscores(highscores, dialogs, path))
+    // A lock that another copy kept beyond the wait does not cost the
+    // result: the name is asked for against the table as it stands, and the
+    // entry reads the file again.
+    if (const FileError e = FileWork(dialogs, [&] { return ReadHighscoreFile(highscores, path); });
+        !Report(e, dialogs) && !IsLockTimeout(e)) {
         return;
+    }
 
     if (HighscoreRank(highscores, points) == 0)
         return;
 
     // There is no way out but confirming a name; an empty one will do.
     std::string name;
+    std::string question;
     for (;;) {
         const std::string typed = dialogs.InputBox("Highscoreeintrag", "Bitte Name angeben", "");
         name = std::string(Utf8Prefix(typed, kTypedNameMax));
-        const std::string question = "\"" + name + "\" übernehmen?";
-        if (dialogs.Confirm(Utf8Prefix(question, kQuestionMax)))
+        question = std::string(Utf8Prefix("\"" + name + "\" übernehmen?", kQuestionMax));
+        if (dialogs.Confirm(question))
             break;
     }
 
-    Report(EnterHighscoreFile(highscores, {Utf8ToCp1252(name), points}, path), dialogs);
+    // A lock that another copy kept beyond the wait costs nothing: the same
+    // question again, and "&Ja" tries once more with the result kept.
+    const THighscoreEntry result{Utf8ToCp1252(name), points};
+    for (;;) {
+        const FileError e = FileWork(dialogs, [&] { return EnterHighscoreFile(highscores, result, path); });
+        if (Report(e, dialogs) || !IsLockTimeout(e) || !dialogs.Confirm(question))
+            return;
+    }
 }
 
 }  // namespace rondelix

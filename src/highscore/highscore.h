@@ -24,6 +24,9 @@
 // directory at every access (the program never changes it). Every operation
 // takes the path as its last argument, defaulting to kHighscoreFileName.
 //
+// The file work of every operation runs through HighscoreDialogs::RunFileWork,
+// so a window program can keep its windows alive while it waits.
+//
 // Every failure of a file step ends the operation and is reported once,
 // through HighscoreDialogs::ErrorBox, with a message such as
 // "Datei nicht gefunden." (see highscore_io.h for the whole list).
@@ -102,7 +105,8 @@ bool WriteHighscores(const HighscoreTable& highscores, HighscoreDialogs& dialogs
 
 // The start-up step: when no file of that name exists, gives all five
 // entries the name "leer" and 0 and writes them. An existing file is left
-// alone and not read. Returns false only when the write failed (error box
+// alone and not read, also one that another copy of the game makes while
+// this one writes. Returns false only when the write failed (error box
 // shown).
 bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs,
                              const std::string& path = kHighscoreFileName);
@@ -116,8 +120,11 @@ bool CreateDefaultHighscores(HighscoreTable& highscores, HighscoreDialogs& dialo
 // again under the write's lock and enters the result into that, so what
 // another copy of the game entered meanwhile stays; a result that no longer
 // reaches a rank there is not entered and nothing is written. Nothing is
-// written either when a read fails or the points reach no rank. The name is
-// cut to 255 code points as typed and stored in Windows-1252.
+// written either when a read fails or the points reach no rank. Where
+// another copy kept the lock beyond the wait, the error box is followed by
+// the same question again: "&Ja" tries the entry once more, anything else
+// gives it up. The name is cut to 255 code points as typed and stored in
+// Windows-1252.
 void Checkscore(std::int32_t points, HighscoreTable& highscores, HighscoreDialogs& dialogs,
                 const std::string& path = kHighscoreFileName);
 

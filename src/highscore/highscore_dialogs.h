@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the highscore operations need of the window: the input box, the
-// confirmation box and the error box. Texts are UTF-8.
+// confirmation box, the error box and a wait for file work that keeps the
+// windows alive. Texts are UTF-8.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,13 @@ public:
     // title, an error icon, the single button OK. `message` is shown as it
     // is; it already carries its full stop.
     virtual void ErrorBox(std::string_view message) = 0;
+
+    // Runs the file work of one operation and returns once it is done. The
+    // work may wait for another copy's lock or for a slow or hung disk; a
+    // window program runs it on another thread and keeps its windows
+    // painted and answering the window manager meanwhile, taking no input,
+    // as under a modal box. The work touches no window and shows no box.
+    virtual void RunFileWork(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace rondelix

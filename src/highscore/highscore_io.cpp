@@ -5,9 +5,12 @@
 #include "highscore_io.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -18,7 +21,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace rondelix {
@@ -147,28 +149,32 @@ Bytes EncodeTable(const HighscoreTable& highscores)
     return bytes;
 }
 
-// One record's write; anything short of the whole record is a full disk.
-FileError WriteRecord(int fd, const unsigned char* record, off_t offset, bool positioned,
-                      const std::string& path)
+// The whole table in one call, at the file's first byte or at its current
+// position. A regular file takes less than asked only when it cannot grow
+// (no space, a size limit); the next attempt would only say why, so anything
+// short of the whole table is a full disk. One call is also what keeps a
+// kill from tearing a table written in place: the kernel copies a write
+// within one page whole or not at all.
+FileError WriteTable(int fd, const Bytes& bytes, bool atStart, const std::string& path)
 {
-    std::size_t done = 0;
-    while (done < kHighscoreRecordSize) {
-        const std::size_t rest = kHighscoreRecordSize - done;
-        const ssize_t n = positioned ? ::pwrite(fd, record + done, rest, offset + static_cast<off_t>(done))
-                                     : ::write(fd, record + done, rest);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (;;) {
+        const ssize_t n =
+            atStart ? ::pwrite(fd, bytes.data(), bytes.size(), 0) : ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             return FileErrorFromErrno(errno, path);
-        }
-        if (n == 0)
+        if (static_cast<std::size_t>(n) < bytes.size())
             return {FileFailure::DiskFull, 0};
-        done += static_cast<std::size_t>(n);
-        // A regular file takes less than asked only when it cannot grow (no
-        // space, a size limit); the next attempt would only say why.
-        if (done < kHighscoreRecordSize)
-            return {FileFailure::DiskFull, 0};
+        return {};
     }
+}
+
+FileError SyncChecked(int fd, const std::string& path)
+{
+    // EINVAL: something that cannot be synced (a device, a pipe).
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return FileErrorFromErrno(errno, path);
     return {};
 }
 
@@ -179,25 +185,89 @@ FileError CloseChecked(Fd& fd, const std::string& path)
     return {};
 }
 
-// Writing over the existing file: the records from its first byte, then the
-// file is cut to the table's length. Used where no new file can stand beside
-// it, and where replacing it would change what the name refers to.
+// Writing over the existing file: the table from its first byte, records of
+// an older, longer file cut off behind it, then synced. Used where replacing
+// the file would change what its names refer to or is refused.
 FileError WriteInPlace(Fd& fd, const Bytes& bytes, const std::string& path)
 {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return FileErrorFromErrno(errno, path);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks); ++k) {
-        const std::size_t offset = k * kHighscoreRecordSize;
-        if (auto e = WriteRecord(fd.get(), bytes.data() + offset, static_cast<off_t>(offset), true, path)) {
-            return e;
-        }
-    }
-    // Never leave records of an older, longer file behind the table.
-    if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), static_cast<off_t>(kHighscoreFileSize)) != 0) {
+    if (auto e = WriteTable(fd.get(), bytes, true, path))
+        return e;
+    // Cut after the write: killed in between, the file still begins with the
+    // new table, and whole records behind the fifth are not read.
+    if (S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(kHighscoreFileSize) &&
+        ::ftruncate(fd.get(), static_cast<off_t>(kHighscoreFileSize)) != 0) {
         return FileErrorFromErrno(errno, path);
     }
+    if (auto e = SyncChecked(fd.get(), path))
+        return e;
     return CloseChecked(fd, path);
+}
+
+// ----- who wrote a temporary file or holds the lock file -----------------
+//
+// "<boot>_<pid namespace>_<pid>": the kernel's boot id tells this machine's
+// present boot from other machines (a shared network folder) and from
+// earlier boots; the namespace tells containers apart. A PID means something
+// only where both agree; elsewhere the age of the file is all there is.
+
+std::string FirstLine(const char* file)
+{
+    Fd fd(::open(file, O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return {};
+    char buffer[128];
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    std::string line(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+    line.erase(std::remove_if(line.begin(), line.end(),
+                              [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+               line.end());
+    return line;
+}
+
+std::string PidNamespace()
+{
+    struct stat st {};
+    if (::stat("/proc/self/ns/pid", &st) != 0)
+        return {};
+    return std::to_string(st.st_dev) + "x" + std::to_string(st.st_ino);
+}
+
+// The writer's mark: empty parts where the system does not tell them, and
+// such a mark is never judged by its PID.
+std::string OwnerMark()
+{
+    const std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+    const std::string ns = PidNamespace();
+    return (boot.empty() ? "0" : boot) + "_" + (ns.empty() ? "0" : ns) + "_" + std::to_string(::getpid());
+}
+
+// A file of another machine, boot or namespace is stale only after this
+// long: no live copy holds the lock or a temporary file for minutes.
+constexpr std::chrono::minutes kForeignStale{10};
+
+bool MarkStale(const std::string& mark, const struct stat& st)
+{
+    const auto age = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (age > kForeignStale)
+        return true;
+    const std::size_t last = mark.rfind('_');
+    if (last == std::string::npos || last + 1 >= mark.size() || last > 64)
+        return false;
+    const std::string digits = mark.substr(last + 1);
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string mine = OwnerMark();
+    const std::size_t myLast = mine.rfind('_');
+    if (mark.compare(0, last, mine, 0, myLast) != 0 || mine.compare(0, 2, "0_") == 0 ||
+        mine.find("_0_") != std::string::npos) {
+        return false;  // another machine, boot or namespace, or one not known
+    }
+    const auto pid = static_cast<pid_t>(std::stol(digits));
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 std::string SiblingPrefix(const std::string& path)
@@ -206,16 +276,14 @@ std::string SiblingPrefix(const std::string& path)
            BaseNameOf(path) + ".";
 }
 
-// A new, empty file beside `path` that no one else has opened.
+// A new, empty file beside `path` that no one else has opened:
+// "<prefix><mark>.<n>.tmp".
 int CreateSibling(const std::string& path, std::string& name, int& err)
 {
-    static unsigned counter = 0;
-    const std::string prefix = SiblingPrefix(path);
+    static std::atomic<unsigned> counter = 0;
+    const std::string prefix = SiblingPrefix(path) + OwnerMark() + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        struct timespec now {};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        name = prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-               std::to_string(now.tv_nsec % 1000000) + ".tmp";
+        name = prefix + std::to_string(++counter) + ".tmp";
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0)
             return fd;
@@ -224,6 +292,37 @@ int CreateSibling(const std::string& path, std::string& name, int& err)
     }
     err = errno;
     return -1;
+}
+
+// Temporary files that a copy of the game left when it died in the middle
+// of a write: "<prefix><mark>.<n>.tmp" whose writer is gone.
+void RemoveStaleSiblings(const std::string& path)
+{
+    // Appended, not "." + name: GCC 12 at -O3 warns (falsely, -Wrestrict) on
+    // the inlined insert at the front of a temporary string.
+    std::string prefix = ".";
+    prefix += BaseNameOf(path);
+    prefix += '.';
+    DIR* folder = ::opendir(FolderOf(path).c_str());
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !name.ends_with(".tmp")) {
+            continue;
+        }
+        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dot = rest.rfind('.');
+        struct stat st {};
+        if (dot == std::string::npos ||
+            ::fstatat(::dirfd(folder), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            !MarkStale(rest.substr(0, dot), st)) {
+            continue;
+        }
+        ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    }
+    ::closedir(folder);
 }
 
 bool FolderRefusesEntry(int err) { return err == EACCES || err == EPERM || err == EROFS; }
@@ -236,7 +335,7 @@ bool RenameRefused(int err)
 
 // A file-size limit (RLIMIT_FSIZE) would kill the program with SIGXFSZ at
 // the write that crosses it. Ignored while the file is written, the write
-// fails with EFBIG instead: a short record, reported as a full disk, and the
+// fails with EFBIG instead: a short write, reported as a full disk, and the
 // game goes on. The signal's own setting comes back afterwards.
 class FileSizeSignalIgnored {
 public:
@@ -260,13 +359,103 @@ private:
     bool saved_ = false;
 };
 
-// Another copy of the game holds the lock only while it reads or writes;
-// one that holds it longer than this is reported rather than waited for.
-constexpr std::chrono::milliseconds kLockWait{2000};
+// ----- the lock ------------------------------------------------------------
+//
+// Another copy of the game holds the lock only while it reads or writes,
+// which a slow disk or a network folder can stretch to seconds. The lock is
+// the file's own flock where the file system has it; where it has not, a
+// lock file beside the table, made exclusively and removed afterwards, that
+// carries its holder's mark, so that one left by a copy that died is taken
+// for stale and one of a live copy elsewhere never is.
 
-// The exclusive lock on an open file: 0 or an errno.
-int Lock(int fd, std::chrono::steady_clock::time_point deadline)
+std::atomic<long long> lockWaitMs{30000};
+
+bool NoFlockHere(int err) { return err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS; }
+
+class LockFile {
+public:
+    LockFile() = default;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    ~LockFile() { Release(); }
+
+    // 0, or the errno that ends the wait (EWOULDBLOCK when it ran out). A
+    // folder that takes no new file cannot hold it: then the table is used
+    // unlocked, as it is the only way to use it at all.
+    int Take(const std::string& path, std::chrono::steady_clock::time_point deadline)
+    {
+        const std::string name = SiblingPrefix(path) + "lock";
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+            if (fd.valid()) {
+                const std::string mark = OwnerMark() + "\n";
+                struct stat st {};
+                if (::write(fd.get(), mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()) ||
+                    ::fstat(fd.get(), &st) != 0) {
+                    const int err = errno;
+                    ::unlink(name.c_str());
+                    return err != 0 ? err : ENOSPC;
+                }
+                name_ = name;
+                dev_ = st.st_dev;
+                ino_ = st.st_ino;
+                return 0;
+            }
+            if (FolderRefusesEntry(errno))
+                return 0;
+            if (errno != EEXIST)
+                return errno;
+            BreakIfStale(name);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return EWOULDBLOCK;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(20));
+        }
+    }
+
+    void Release()
+    {
+        if (name_.empty())
+            return;
+        struct stat st {};
+        if (::stat(name_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_)
+            ::unlink(name_.c_str());
+        name_.clear();
+    }
+
+private:
+    static void BreakIfStale(const std::string& name)
+    {
+        Fd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+            return;
+        char buffer[160];
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        std::string mark(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (const auto end = mark.find('\n'); end != std::string::npos)
+            mark.resize(end);
+        else if (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) <
+                 std::chrono::seconds(5))
+            return;  // its maker is still writing its mark
+        if (!MarkStale(mark, st))
+            return;
+        // Only the file judged: a new one made meanwhile by a live copy stays.
+        struct stat now {};
+        if (::stat(name.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            ::unlink(name.c_str());
+    }
+
+    std::string name_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+// The exclusive lock of one operation on the table: 0 or an errno.
+int Flock(int fd, std::chrono::steady_clock::time_point deadline)
 {
+    auto pause = std::chrono::milliseconds(1);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return 0;
@@ -274,24 +463,34 @@ int Lock(int fd, std::chrono::steady_clock::time_point deadline)
             continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
             return errno;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
     }
 }
 
-// Opens `path` and takes the exclusive lock on the file it opened. While
-// this copy waits, another one's write may put a new file under the name;
-// the lock would then guard a file that nobody reads any more, so the name
-// is opened again. A file system without locks is used unlocked.
-FileError OpenLocked(const std::string& path, int flags, Fd& fd)
+FileError LockTimedOut() { return {FileFailure::Other, EWOULDBLOCK, true}; }
+
+// Opens `path` and takes the lock. Under flock, while this copy waits,
+// another one's write may put a new file under the name; the lock would then
+// guard a file that nobody reads any more, so the name is opened again.
+// Under the lock file the table is opened only once the lock is held.
+FileError OpenLocked(const std::string& path, int flags, Fd& fd, LockFile& lockFile)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMs.load());
     for (;;) {
         fd.reset(::open(path.c_str(), flags));
         if (!fd.valid())
             return FileErrorFromErrno(errno, path);
-        const int err = Lock(fd.get(), deadline);
-        if (err == ENOLCK || err == EOPNOTSUPP)
-            return {};
+        const int err = Flock(fd.get(), deadline);
+        if (NoFlockHere(err)) {
+            fd.reset(-1);
+            if (const int e = lockFile.Take(path, deadline))
+                return e == EWOULDBLOCK ? LockTimedOut() : FileErrorFromErrno(e, path);
+            fd.reset(::open(path.c_str(), flags));
+            return fd.valid() ? FileError{} : FileErrorFromErrno(errno, path);
+        }
+        if (err == EWOULDBLOCK)
+            return LockTimedOut();
         if (err != 0)
             return FileErrorFromErrno(err, path);
         struct stat opened {};
@@ -303,40 +502,8 @@ FileError OpenLocked(const std::string& path, int flags, Fd& fd)
             return {};
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            return FileErrorFromErrno(EWOULDBLOCK, path);
+            return LockTimedOut();
     }
-}
-
-// Temporary files that a copy of the game left when it died in the middle
-// of a write: "<prefix><pid>-<n>-<t>.tmp" of a process that is gone.
-void RemoveStaleSiblings(const std::string& path)
-{
-    // Appended, not "." + name: GCC 12 at -O3 warns (falsely, -Wrestrict) on
-    // the inlined insert at the front of a temporary string.
-    std::string prefix = ".";
-    prefix += BaseNameOf(path);
-    prefix += '.';
-    DIR* folder = ::opendir(FolderOf(path).c_str());
-    if (folder == nullptr)
-        return;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            !name.ends_with(".tmp")) {
-            continue;
-        }
-        const std::size_t dash = name.find('-', prefix.size());
-        if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9)
-            continue;
-        const std::string digits = name.substr(prefix.size(), dash - prefix.size());
-        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const auto pid = static_cast<pid_t>(std::stol(digits));
-        if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH)
-            continue;
-        ::unlinkat(::dirfd(folder), name.c_str(), 0);
-    }
-    ::closedir(folder);
 }
 
 // The names of a file's extended attributes; false where they cannot be
@@ -428,37 +595,74 @@ FileError SyncFolder(const std::string& path)
     Fd folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return {};  // a folder this user may not read cannot be synced
-    if (::fsync(folder.get()) != 0 && errno != EINVAL)
-        return FileErrorFromErrno(errno, path);
-    return {};
+    return SyncChecked(folder.get(), path);
+}
+
+// Puts the new file `temp` under `path`. With `noReplace` (there was no file
+// to begin with) a file that another copy made meanwhile is kept: EEXIST.
+// Where the file system cannot rename without replacing, a second name
+// does the same; where it has no second names either, the name is tested
+// just before the rename.
+int PutInPlace(const std::string& temp, const std::string& path, bool noReplace)
+{
+    if (!noReplace)
+        return ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(temp.c_str(), path.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return errno;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return EEXIST;
+    return ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
 }
 
 // The write of `bytes` to `path`. `existing` is the file under that name,
-// opened for writing and locked where the file system allows, or not open
-// when there is none.
-FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path)
+// opened for writing and locked, or not open when there is none. The route
+// it takes:
+//
+//   under the name                       the new file beside it            route
+//   a plain file of one name             made, given the old file's owner, replace: write it,
+//                                        mode and attributes               sync it, rename
+//   a plain file of one name             refused by the folder; the owner, in place
+//                                        mode or attributes not given; the
+//                                        rename refused (a bind mount)
+//   a link, a file of several names,     (not made)                        in place
+//   or something else than a plain file
+//   a link to no file yet                (not made)                        in place, in a file
+//                                                                          made where it points
+//   nothing                              made                              replace, but never a
+//                                                                          file made meanwhile
+//   nothing                              refused                           the failure
+//
+// In place means one write of the whole table at the file's first byte,
+// then sync: a kill leaves the old table or the new one, like the rename.
+// `taken` reports a file that another copy made while this one wrote.
+FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path, bool& taken)
 {
+    taken = false;
     RemoveStaleSiblings(path);
 
     struct stat link {};
     const bool haveEntry = ::lstat(path.c_str(), &link) == 0;
-    bool replace = true;
     struct stat st {};
     if (existing.valid()) {
         if (::fstat(existing.get(), &st) != 0)
             return FileErrorFromErrno(errno, path);
-        // Only a plain file of one name is replaced; a link or a file of
-        // several names is written where it is, so the other names see it.
-        replace = haveEntry && S_ISREG(link.st_mode) && S_ISREG(st.st_mode) && st.st_nlink == 1;
+        if (!haveEntry || !S_ISREG(link.st_mode) || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+            return WriteInPlace(existing, bytes, path);
     } else if (haveEntry && S_ISLNK(link.st_mode)) {
-        // A link to a file yet to be made: make it where the link points.
         existing.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
         if (!existing.valid())
             return FileErrorFromErrno(errno, path);
-        replace = false;
-    }
-    if (!replace)
         return WriteInPlace(existing, bytes, path);
+    }
 
     std::string temp;
     int err = 0;
@@ -472,22 +676,23 @@ FileError WriteOpened(Fd& existing, const Bytes& bytes, const std::string& path)
         ::unlink(temp.c_str());
         return WriteInPlace(existing, bytes, path);
     }
-    FileError e;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kHighscoreRanks) && !e; ++k) {
-        e = WriteRecord(out.get(), bytes.data() + k * kHighscoreRecordSize, 0, false, path);
-    }
-    if (!e && ::fsync(out.get()) != 0)
-        e = FileErrorFromErrno(errno, path);
+    FileError e = WriteTable(out.get(), bytes, false, path);
+    if (!e)
+        e = SyncChecked(out.get(), path);
     if (!e)
         e = CloseChecked(out, path);
     if (e) {
         ::unlink(temp.c_str());
         return e;
     }
-    if (::rename(temp.c_str(), path.c_str()) == 0)
+    err = PutInPlace(temp, path, !existing.valid());
+    if (err == 0)
         return SyncFolder(path);
-    err = errno;
     ::unlink(temp.c_str());
+    if (err == EEXIST && !existing.valid()) {
+        taken = true;
+        return {};
+    }
     if (existing.valid() && RenameRefused(err))
         return WriteInPlace(existing, bytes, path);
     return FileErrorFromErrno(err, path);
@@ -591,7 +796,8 @@ FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path)
     // not be written is refused here already. O_NONBLOCK keeps a FIFO under
     // that name from hanging the game; regular files ignore it.
     Fd fd;
-    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd))
+    LockFile lockFile;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd, lockFile))
         return e;
     FileRecordSource source(fd.get());
     if (auto e = ReadHighscoreRecords(source, highscores, path))
@@ -599,19 +805,44 @@ FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path)
     return CloseChecked(fd, path);
 }
 
-FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path)
+namespace {
+
+// `keepNew`: a file that another copy makes while this one writes is kept
+// (the start-up step); otherwise the write starts over, now over that file.
+FileError WriteTableFile(const HighscoreTable& highscores, const std::string& path, bool keepNew)
 {
     const FileSizeSignalIgnored fileSizeLimitFails;
-    // The existing file, opened for writing without emptying it: that it may
-    // be written is checked here (replacing it through the folder would
-    // otherwise overrule its write protection), and it is the descriptor for
-    // writing in place.
-    Fd existing;
-    if (auto e = OpenLocked(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, existing);
-        e && e.code != ENOENT) {
-        return e;
+    const Bytes bytes = EncodeTable(highscores);
+    for (;;) {
+        // The existing file, opened for writing without emptying it: that it
+        // may be written is checked here (replacing it through the folder
+        // would otherwise overrule its write protection), and it is the
+        // descriptor for writing in place.
+        Fd existing;
+        LockFile lockFile;
+        if (auto e = OpenLocked(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, existing, lockFile);
+            e && e.code != ENOENT) {
+            return e;
+        }
+        if (keepNew && existing.valid())
+            return CloseChecked(existing, path);
+        bool taken = false;
+        const FileError e = WriteOpened(existing, bytes, path, taken);
+        if (!taken || keepNew)
+            return e;
     }
-    return WriteOpened(existing, EncodeTable(highscores), path);
+}
+
+}  // namespace
+
+FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path)
+{
+    return WriteTableFile(highscores, path, false);
+}
+
+FileError CreateHighscoreFile(const HighscoreTable& highscores, const std::string& path)
+{
+    return WriteTableFile(highscores, path, true);
 }
 
 FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& result,
@@ -619,7 +850,8 @@ FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& 
 {
     const FileSizeSignalIgnored fileSizeLimitFails;
     Fd fd;
-    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd))
+    LockFile lockFile;
+    if (auto e = OpenLocked(path, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, fd, lockFile))
         return e;
     FileRecordSource source(fd.get());
     if (auto e = ReadHighscoreRecords(source, highscores, path))
@@ -628,8 +860,13 @@ FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& 
     if (rank == 0)
         return CloseChecked(fd, path);
     EnterHighscore(highscores, rank, result);
-    return WriteOpened(fd, EncodeTable(highscores), path);
+    bool taken = false;
+    return WriteOpened(fd, EncodeTable(highscores), path, taken);
 }
+
+bool IsLockTimeout(const FileError& error) { return error.lockTimeout; }
+
+void SetHighscoreLockWait(std::chrono::milliseconds wait) { lockWaitMs = wait.count(); }
 
 bool HighscoreFileExists(const std::string& path)
 {

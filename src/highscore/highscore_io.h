@@ -8,6 +8,7 @@
 
 #include "highscore.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,6 +30,8 @@ enum class FileFailure {
 struct FileError {
     FileFailure failure = FileFailure::None;
     int code = 0;  // errno where the failure came from one, else 0
+    // Another copy kept the lock beyond the wait (code EWOULDBLOCK).
+    bool lockTimeout = false;
 
     explicit operator bool() const { return failure != FileFailure::None; }
     bool operator==(const FileError&) const = default;
@@ -76,12 +79,19 @@ private:
 };
 
 // The file operations of highscore.h without the error box. Each holds an
-// exclusive lock (flock) on the file while it reads or writes it, so that
-// two copies of the game never mix their steps. A lock that another process
-// keeps for more than two seconds fails the operation (EWOULDBLOCK); where
-// the file system has no locks, the file is used unlocked.
+// exclusive lock while it reads or writes, so that two copies of the game
+// never mix their steps: the file's flock, or where the file system has no
+// flock, a lock file beside it (".<name>.lock", removed afterwards). A lock
+// that another copy keeps longer than the lock wait (30 s) fails the
+// operation with EWOULDBLOCK (IsLockTimeout). Blocking calls: run them off
+// the window's thread (HighscoreDialogs::RunFileWork).
 FileError ReadHighscoreFile(HighscoreTable& highscores, const std::string& path);
 FileError WriteHighscoreFile(const HighscoreTable& highscores, const std::string& path);
+
+// The start-up step's write: as WriteHighscoreFile where no file exists, and
+// nothing at all where one exists or another copy makes one meanwhile; a
+// table is never replaced by the default one.
+FileError CreateHighscoreFile(const HighscoreTable& highscores, const std::string& path);
 
 // The last step of a game's entry: under one lock, reads the file afresh
 // into `highscores`, enters `result` there by the rule of HighscoreRank and
@@ -94,5 +104,13 @@ FileError EnterHighscoreFile(HighscoreTable& highscores, const THighscoreEntry& 
 // The existence test of the start-up step: something other than a folder
 // stands under that name.
 bool HighscoreFileExists(const std::string& path);
+
+// The lock was not had within the lock wait: the one failure worth trying
+// again, as another copy's write will end.
+bool IsLockTimeout(const FileError& error);
+
+// How long an operation waits for another copy's lock; for tests that hold
+// a lock on purpose.
+void SetHighscoreLockWait(std::chrono::milliseconds wait);
 
 }  // namespace rondelix

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 
 namespace rondelix {
 namespace {
@@ -307,5 +310,56 @@ bool WidgetHighscoreDialogs::Confirm(std::string_view text)
 }
 
 void WidgetHighscoreDialogs::ErrorBox(std::string_view message) { ShowErrorBox(parent_, FromUtf8(message)); }
+
+namespace {
+
+// While the file work runs, the windows take what a modal box would let
+// them take: painting, the window manager's requests, timers. Input and
+// requests to close are dropped, as a modal box drops them.
+class FileWorkShield final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::Close: event->ignore(); return true;
+        default: return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+}  // namespace
+
+void WidgetHighscoreDialogs::RunFileWork(const std::function<void()>& work)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    FileWorkShield shield;
+    QCoreApplication::instance()->installEventFilter(&shield);
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    QCoreApplication::instance()->removeEventFilter(&shield);
+}
 
 }  // namespace rondelix

@@ -61,6 +61,8 @@ public:
                          std::string_view defaultText) override;
     bool Confirm(std::string_view text) override;
     void ErrorBox(std::string_view message) override;
+    // On a thread of its own, while this thread goes on painting.
+    void RunFileWork(const std::function<void()>& work) override;
 
 private:
     QWidget* parent_;

@@ -453,8 +453,11 @@ private slots:
     }
 
     // A temporary file left by a copy of the game that died while it wrote
-    // is removed at the next write; one of a live process stays, and so does
-    // every other name.
+    // is removed at the next write. Its name tells which boot of which
+    // machine and which PID namespace its writer ran in: a PID is judged only
+    // where both are this copy's own, and elsewhere only an old file is
+    // stale, so a live copy in a container or on another machine keeps its
+    // file. Every other name stays.
     void staleTemporaryFiles_data()
     {
         QTest::addColumn<int>("operation");  // 0 write, 1 default file, 2 game end
@@ -465,19 +468,33 @@ private slots:
     void staleTemporaryFiles()
     {
         QFETCH(int, operation);
+        const QString boot =
+            QString::fromLatin1(ReadAll("/proc/sys/kernel/random/boot_id")).remove('-').trimmed();
+        struct stat ns {};
+        QVERIFY(!boot.isEmpty());
+        QVERIFY(::stat("/proc/self/ns/pid", &ns) == 0);
+        const QString here = boot + "_" + QString::number(ns.st_dev) + "x" + QString::number(ns.st_ino) + "_";
+        const QString otherBoot = "0123456789abcdef0123456789abcdef_" + QString::number(ns.st_dev) + "x" +
+                                  QString::number(ns.st_ino) + "_";
+        const QString otherNs = boot + "_" + QString::number(ns.st_dev) + "x1_";
         const QString dead = QString::number(DeadPid());
         const QString alive = QString::number(::getpid());
-        const QStringList stale{".Highscore.rdx." + dead + "-1-4711.tmp",
-                                ".Highscore.rdx." + dead + "-27-0.tmp"};
-        QStringList kept{".Highscore.rdx." + alive + "-1-4711.tmp",
-                         ".Highscore.rdx.0-1-1.tmp",
-                         ".Highscore.rdx.-1-1-1.tmp",
-                         ".Highscore.rdx.x" + dead + "-1-1.tmp",
-                         ".Highscore.rdx." + dead + "-1-1.txt",
-                         ".Other.rdx." + dead + "-1-1.tmp",
-                         "Highscore.rdx." + dead + "-1-1.tmp"};
-        for (const QString& name : stale + kept)
+        const QStringList stale{".Highscore.rdx." + here + dead + ".1.tmp",
+                                ".Highscore.rdx." + here + dead + ".27.tmp"};
+        // Left long ago by a copy elsewhere.
+        const QStringList old{".Highscore.rdx." + otherBoot + dead + ".3.tmp",
+                              ".Highscore.rdx." + otherNs + alive + ".4.tmp"};
+        QStringList kept{
+            ".Highscore.rdx." + here + alive + ".1.tmp",   ".Highscore.rdx." + otherBoot + dead + ".1.tmp",
+            ".Highscore.rdx." + otherNs + dead + ".1.tmp", ".Highscore.rdx." + here + "0.1.tmp",
+            ".Highscore.rdx." + here + "-1.1.tmp",         ".Highscore.rdx." + here + "x" + dead + ".1.tmp",
+            ".Highscore.rdx." + here + dead + ".1.txt",    ".Other.rdx." + here + dead + ".1.tmp",
+            "Highscore.rdx." + here + dead + ".1.tmp"};
+        for (const QString& name : stale + old + kept)
             QVERIFY(WriteAll(tmp_->filePath(name), kFive.left(300)));
+        const timespec longAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& name : old)
+            QVERIFY(::utimensat(AT_FDCWD, tmp_->filePath(name).toLocal8Bit().constData(), longAgo, 0) == 0);
         if (operation != 1)
             QVERIFY(WriteAll(file_, kDefaultFile));
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -65,6 +66,7 @@ enum Situation {
     BindMountedInReadOnlyFolder,
     Fifo,                 // a named pipe under the name, no writer
     LockedByOther,        // someone else holds the file's lock and keeps it
+    LockedForAWhile,      // someone else holds the lock until the first error box
     UncopyableAttribute,  // an attribute the writer may read but not set (as an unprivileged user)
     NoLocks,              // flock fails with ENOLCK, as on a file system without locks
     LocksNotSupported,    // flock fails with EOPNOTSUPP
@@ -297,9 +299,13 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         if (auto e = FlockFails(situation == NoLocks ? ENOLCK : EOPNOTSUPP); !e.empty())
             return e;
         break;
+    case LockedByOther:
+    case LockedForAWhile:
+        // Held on purpose: the wait need not be a healthy disk's.
+        SetHighscoreLockWait(std::chrono::milliseconds(300));
+        break;
     case TooManyOpenFiles:
-    case FileSizeLimit:
-    case LockedByOther: break;
+    case FileSizeLimit: break;
     }
 
     const bool asRoot = ::geteuid() == 0;
@@ -357,7 +363,7 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
     ::stat(path.c_str(), &beforeStat);
     // The other holder of the lock: an open of its own, as another process.
     int holder = -1;
-    if (situation == LockedByOther) {
+    if (situation == LockedByOther || situation == LockedForAWhile) {
         holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (holder < 0 || ::flock(holder, LOCK_EX) != 0)
             return Errno("hold the lock");
@@ -397,7 +403,18 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
             return Errno("filling the descriptor table");
     }
 
-    ScriptedDialogs dialogs({QStringLiteral("Neu")}, {true});
+    // After a lock held too long, the question comes again: "&Nein" gives
+    // the entry up, "&Ja" tries once more.
+    ScriptedDialogs dialogs({QStringLiteral("Neu")}, {true, situation == LockedForAWhile});
+    if (situation == LockedForAWhile) {
+        // Released at the entry's error box, before the question comes again.
+        dialogs.onError = [&holder, &dialogs, op] {
+            if (dialogs.errors().size() == (op == Check ? 2 : 1)) {
+                ::close(holder);
+                holder = -1;
+            }
+        };
+    }
     HighscoreTable table;
     bool ok = true;
     switch (op) {
@@ -425,8 +442,14 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         ::close(holder);
 
     std::string problems;
-    const QStringList expectedErrors =
+    // A lock held too long at the game's end fails the read and then the
+    // entry; neither costs the result, which is asked for all the same and
+    // offered again after the entry's failure.
+    const bool lockHeld = op == Check && (situation == LockedByOther || situation == LockedForAWhile);
+    QStringList expectedErrors =
         message.empty() ? QStringList() : QStringList{QString::fromStdString(message)};
+    if (lockHeld)
+        expectedErrors << expectedErrors;
     if (dialogs.errors() != expectedErrors) {
         problems += "errors shown: [" + dialogs.errors().join("; ").toStdString() + "] ";
     }
@@ -438,13 +461,17 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         const bool readSucceeds = situation == FileSizeLimit || situation == FullDisk ||
                                   situation == FolderRefusesNewFile || situation == UncopyableAttribute ||
                                   situation == NoLocks || situation == LocksNotSupported;
+        const QString input = QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|");
+        const QString question = QStringLiteral("confirm:\"Neu\" übernehmen?");
         QStringList expectedLog;
-        if (readSucceeds) {
-            expectedLog << QStringLiteral("input:Highscoreeintrag|Bitte Name angeben|")
-                        << QStringLiteral("confirm:\"Neu\" übernehmen?");
-        }
-        for (const QString& e : expectedErrors)
-            expectedLog << "error:" + e;
+        if (readSucceeds)
+            expectedLog << input << question;
+        if (lockHeld)
+            expectedLog << "error:" + expectedErrors.front() << input << question;
+        if (!expectedErrors.isEmpty())
+            expectedLog << "error:" + expectedErrors.back();
+        if (lockHeld)
+            expectedLog << question;
         if (dialogs.log != expectedLog)
             problems += "log: [" + dialogs.log.join("; ").toStdString() + "] ";
     }
@@ -772,7 +799,8 @@ private slots:
         row("FIFO: default file", Fifo, Create, QString(), Kept);
         row("lock held elsewhere: read", LockedByOther, Read, "E/A-Fehler 11.", Kept);
         row("lock held elsewhere: write", LockedByOther, Write, "E/A-Fehler 11.", Kept);
-        row("lock held elsewhere: game end", LockedByOther, Check, "E/A-Fehler 11.", Kept);
+        row("lock held elsewhere: game end, given up", LockedByOther, Check, "E/A-Fehler 11.", Kept);
+        row("lock held elsewhere: game end, tried again", LockedForAWhile, Check, "E/A-Fehler 11.", New);
         row("attribute it cannot copy: written in place", UncopyableAttribute, Write, QString(), New);
         row("attribute it cannot copy: game end in place", UncopyableAttribute, Check, QString(), New);
         // Without locks the file is read and written as it always was.
