@@ -254,7 +254,7 @@ bool MarkStale(const std::string& mark, const struct stat& st)
     if (age > kForeignStale)
         return true;
     const std::size_t last = mark.rfind('_');
-    if (last == std::string::npos || last + 1 >= mark.size() || last > 64)
+    if (last == std::string::npos || last + 1 >= mark.size())
         return false;
     const std::string digits = mark.substr(last + 1);
     if (digits.size() > 9 ||
@@ -434,12 +434,14 @@ private:
         char buffer[160];
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         std::string mark(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-        if (const auto end = mark.find('\n'); end != std::string::npos)
-            mark.resize(end);
-        else if (std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) <
-                 std::chrono::seconds(5))
-            return;  // its maker is still writing its mark
-        if (!MarkStale(mark, st))
+        // A mark without its line end: its maker is still writing it, or
+        // died before it was done.
+        const auto end = mark.find('\n');
+        const bool unfinished =
+            end == std::string::npos &&
+            std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) >
+                std::chrono::seconds(5);
+        if (!unfinished && (end == std::string::npos || !MarkStale(mark.substr(0, end), st)))
             return;
         // Only the file judged: a new one made meanwhile by a live copy stays.
         struct stat now {};

@@ -29,6 +29,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace rondelix {
@@ -350,16 +353,34 @@ void WidgetHighscoreDialogs::RunFileWork(const std::function<void()>& work)
         work();
         return;
     }
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
     QEventLoop loop;
-    FileWorkShield shield;
-    QCoreApplication::instance()->installEventFilter(&shield);
     std::thread worker([&] {
         work();
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        finished.notify_all();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
+    // A healthy disk is done before anyone could tell the window froze;
+    // only work that takes longer runs the windows meanwhile, without the
+    // timers, whose handlers expect no file operation half-way.
+    bool quick = false;
+    {
+        std::unique_lock lock(mutex);
+        quick = finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
+    }
+    if (!quick) {
+        FileWorkShield shield;
+        QCoreApplication::instance()->installEventFilter(&shield);
+        loop.exec(QEventLoop::X11ExcludeTimers);
+        QCoreApplication::instance()->removeEventFilter(&shield);
+    }
     worker.join();
-    QCoreApplication::instance()->removeEventFilter(&shield);
 }
 
 }  // namespace rondelix

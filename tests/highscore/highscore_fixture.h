@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <ctime>
 #include <deque>
 #include <string>
 #include <utility>
@@ -89,6 +90,35 @@ inline QStringList Strays(const QString& dir, const QString& keep = QStringLiter
 }
 
 inline std::string Std(const QString& s) { return s.toStdString(); }
+
+// The front of the mark that a copy of the game in this boot and PID
+// namespace gives its temporary files and lock file ("<boot>_<namespace>_"),
+// and the same for another machine and for another namespace; the PID
+// follows. Empty where the system does not tell.
+struct Marks {
+    QString here;
+    QString otherBoot;
+    QString otherNamespace;
+};
+
+inline Marks MarkPrefixes()
+{
+    const QString boot =
+        QString::fromLatin1(ReadAll("/proc/sys/kernel/random/boot_id")).remove('-').trimmed();
+    struct stat ns {};
+    if (boot.isEmpty() || ::stat("/proc/self/ns/pid", &ns) != 0)
+        return {};
+    const QString nsId = QString::number(ns.st_dev) + "x" + QString::number(ns.st_ino);
+    return {boot + "_" + nsId + "_", "0123456789abcdef0123456789abcdef_" + nsId + "_",
+            boot + "_" + QString::number(ns.st_dev) + "x1_"};
+}
+
+// Sets a file's times back by `seconds`.
+inline bool Age(const QString& path, int seconds)
+{
+    const timespec then[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), then, 0) == 0;
+}
 
 }  // namespace rdxtest
 

@@ -468,15 +468,11 @@ private slots:
     void staleTemporaryFiles()
     {
         QFETCH(int, operation);
-        const QString boot =
-            QString::fromLatin1(ReadAll("/proc/sys/kernel/random/boot_id")).remove('-').trimmed();
-        struct stat ns {};
-        QVERIFY(!boot.isEmpty());
-        QVERIFY(::stat("/proc/self/ns/pid", &ns) == 0);
-        const QString here = boot + "_" + QString::number(ns.st_dev) + "x" + QString::number(ns.st_ino) + "_";
-        const QString otherBoot = "0123456789abcdef0123456789abcdef_" + QString::number(ns.st_dev) + "x" +
-                                  QString::number(ns.st_ino) + "_";
-        const QString otherNs = boot + "_" + QString::number(ns.st_dev) + "x1_";
+        const Marks marks = MarkPrefixes();
+        QVERIFY(!marks.here.isEmpty());
+        const QString& here = marks.here;
+        const QString& otherBoot = marks.otherBoot;
+        const QString& otherNs = marks.otherNamespace;
         const QString dead = QString::number(DeadPid());
         const QString alive = QString::number(::getpid());
         const QStringList stale{".Highscore.rdx." + here + dead + ".1.tmp",
@@ -492,9 +488,8 @@ private slots:
             "Highscore.rdx." + here + dead + ".1.tmp"};
         for (const QString& name : stale + old + kept)
             QVERIFY(WriteAll(tmp_->filePath(name), kFive.left(300)));
-        const timespec longAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
         for (const QString& name : old)
-            QVERIFY(::utimensat(AT_FDCWD, tmp_->filePath(name).toLocal8Bit().constData(), longAgo, 0) == 0);
+            QVERIFY(Age(tmp_->filePath(name), 3600));
         if (operation != 1)
             QVERIFY(WriteAll(file_, kDefaultFile));
 

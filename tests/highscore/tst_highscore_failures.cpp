@@ -10,6 +10,7 @@
 // user namespace; where the machine offers neither, those cases skip, saying
 // why. Two copies of the game entering results at once run as two children;
 // the folder's sync is watched by tracing the child's system calls.
+#include "game_copies.h"
 #include "highscore.h"
 #include "highscore_fixture.h"
 #include "highscore_io.h"
@@ -30,8 +31,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -87,8 +86,6 @@ const QByteArray kNew = Records({{"Zoe", 3}, {"Yul", 2}, {"", 1}, {"Wim", 0}, {"
 const QByteArray kOldWithNeu = Records({{"Ada", 500}, {"Neu", 450}, {"Bob", 400}, {"Cy", 300}, {"Dee", 200}});
 constexpr int kPoints = 450;
 constexpr uid_t kNobody = 65534;
-
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool PutFile(const std::string& path, const QByteArray& bytes, mode_t mode = 0644)
 {
@@ -206,24 +203,6 @@ std::string Fill(const std::string& path)
     return "filler stopped without ENOSPC";
 }
 
-// From here on every flock of this process fails with `err`, as the kernel
-// answers it where the file system offers no locks.
-std::string FlockFails(int err)
-{
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(err) & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return Errno("PR_SET_NO_NEW_PRIVS");
-    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        return "SKIP:" + Errno("seccomp filter");
-    return {};
-}
-
 // The case itself, in the child. Returns "" when all is as expected,
 // "SKIP:<reason>" when the machine cannot build the situation, else what
 // went wrong.
@@ -296,7 +275,7 @@ std::string RunCase(const std::string& base, Situation situation, Operation op, 
         break;
     case NoLocks:
     case LocksNotSupported:
-        if (auto e = FlockFails(situation == NoLocks ? ENOLCK : EOPNOTSUPP); !e.empty())
+        if (auto e = FilterFileCalls(situation == NoLocks ? ENOLCK : EOPNOTSUPP, false); !e.empty())
             return e;
         break;
     case LockedByOther:
@@ -542,83 +521,6 @@ std::string InChild(const std::string& base, Situation s, Operation op, const st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return "child died: status " + std::to_string(status) + " " + verdict;
     }
-    return verdict;
-}
-
-// A copy of the game in a child process, at the end of a game: its input box
-// tells the test that it is open and answers only when the test says so.
-class HeldDialogs final : public HighscoreDialogs {
-public:
-    HeldDialogs(int tell, int wait, std::string name) : tell_(tell), wait_(wait), name_(std::move(name)) {}
-    std::string InputBox(std::string_view, std::string_view, std::string_view) override
-    {
-        char c = 'o';
-        if (::write(tell_, &c, 1) != 1 || ::read(wait_, &c, 1) != 1)
-            errors += "no word from the test; ";
-        return name_;
-    }
-    bool Confirm(std::string_view) override { return true; }
-    void ErrorBox(std::string_view message) override { errors += std::string(message) + "; "; }
-    std::string errors;
-
-private:
-    int tell_;
-    int wait_;
-    std::string name_;
-};
-
-struct Copy {
-    pid_t pid = -1;
-    int opened = -1;   // a byte when its input box is open
-    int answer = -1;   // a byte lets the box answer
-    int verdict = -1;  // the errors it showed, then end of file
-};
-
-Copy StartCopy(const std::string& path, int points, const std::string& name)
-{
-    int opened[2];
-    int answer[2];
-    int verdict[2];
-    if (::pipe(opened) != 0 || ::pipe(answer) != 0 || ::pipe(verdict) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::alarm(30);
-        HeldDialogs dialogs(opened[1], answer[0], name);
-        HighscoreTable table;
-        Checkscore(points, table, dialogs, path);
-        [[maybe_unused]] const ssize_t n = ::write(verdict[1], dialogs.errors.data(), dialogs.errors.size());
-        ::_exit(0);
-    }
-    ::close(opened[1]);
-    ::close(answer[0]);
-    ::close(verdict[1]);
-    return {pid, opened[0], answer[1], verdict[0]};
-}
-
-bool DialogOpen(const Copy& copy)
-{
-    char c;
-    return ::read(copy.opened, &c, 1) == 1;
-}
-
-// Lets the copy's box answer and waits for the copy to end; what it showed.
-std::string Finish(Copy& copy)
-{
-    const char c = 'a';
-    std::string verdict;
-    if (::write(copy.answer, &c, 1) != 1)
-        verdict += "copy gone before its answer; ";
-    char buffer[512];
-    ssize_t n;
-    while ((n = ::read(copy.verdict, buffer, sizeof buffer)) > 0)
-        verdict.append(buffer, static_cast<size_t>(n));
-    int status = 0;
-    ::waitpid(copy.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        verdict += "copy died: status " + std::to_string(status);
-    for (const int fd : {copy.opened, copy.answer, copy.verdict})
-        ::close(fd);
     return verdict;
 }
 

@@ -10,8 +10,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using rdxtest::ModalAnswerer;
 using rondelix::BoxButtons;
@@ -58,6 +63,7 @@ private slots:
     void inputBox();
     void inputBoxFieldLimit_data();
     void inputBoxFieldLimit();
+    void fileWorkKeepsWindowsAlive();
     void windows1252_data();
     void windows1252();
     void highscoreDialogsSpeakUtf8();
@@ -386,6 +392,81 @@ void TestDialogs::highscoreDialogsSpeakUtf8()
     QCOMPARE(m.seen()[1].icon, QStringLiteral("Question"));
     QCOMPARE(m.seen()[3].title, QStringLiteral("Tst_ui_dialogs"));
     QCOMPARE(m.seen()[3].text, QStringLiteral("E/A-Fehler 5."));
+}
+
+namespace {
+
+// A window that counts what reaches it.
+class Probe final : public QWidget {
+public:
+    int paints = 0;
+    int clicks = 0;
+    int closeRequests = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::black);
+    }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closeRequests;
+        event->ignore();
+    }
+};
+
+}  // namespace
+
+// The file work of a highscore operation (here one that waits, as for a
+// lock or a hung disk) runs on a thread of its own: meanwhile the window
+// paints, while a click and a request to close go nowhere, as under a modal
+// box; afterwards it takes input again. (The waiting work asks the window's
+// thread to look, as no timer runs meanwhile.)
+void TestDialogs::fileWorkKeepsWindowsAlive()
+{
+    Probe window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    rondelix::WidgetHighscoreDialogs dialogs(&window);
+
+    std::atomic<bool> release{false};
+    std::atomic<bool> looking{false};
+    std::thread::id worker;
+    const int paintsBefore = window.paints;
+    bool paintedMeanwhile = false;
+    bool closedMeanwhile = true;
+    const auto look = [&] {
+        looking = false;
+        if (window.paints == paintsBefore) {
+            window.update();
+            return;
+        }
+        paintedMeanwhile = true;
+        QTest::mouseClick(&window, Qt::LeftButton);
+        closedMeanwhile = window.close();
+        release = true;
+    };
+    dialogs.RunFileWork([&] {
+        worker = std::this_thread::get_id();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!release && std::chrono::steady_clock::now() < deadline) {
+            if (!looking.exchange(true))
+                QMetaObject::invokeMethod(&window, look, Qt::QueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    QVERIFY(paintedMeanwhile);
+    QVERIFY(worker != std::this_thread::get_id());
+    QCOMPARE(window.clicks, 0);
+    QCOMPARE(window.closeRequests, 0);
+    QVERIFY(!closedMeanwhile);
+    QVERIFY(window.isVisible());
+
+    QTest::mouseClick(&window, Qt::LeftButton);
+    QCOMPARE(window.clicks, 1);
 }
 
 QTEST_MAIN(TestDialogs)
