@@ -207,29 +207,33 @@ QImage TPicture::resampled(const QImage& image, const QSize& size)
 
     // Across every input row first, into floats, then down the columns.
     std::vector<float> rows(std::size_t(inH) * std::size_t(outW) * 4);
+    std::vector<float> unpacked(std::size_t(inW) * 4);
     for (int y = 0; y < inH; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        // Each input pixel feeds several output pixels: unpacked once.
+        const auto* pixels = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        for (std::size_t x = 0; x < std::size_t(inW); ++x) {
+            unpacked[4 * x] = float(qAlpha(pixels[x]));
+            unpacked[4 * x + 1] = float(qRed(pixels[x]));
+            unpacked[4 * x + 2] = float(qGreen(pixels[x]));
+            unpacked[4 * x + 3] = float(qBlue(pixels[x]));
+        }
         float* out = &rows[std::size_t(y) * std::size_t(outW) * 4];
         for (int x = 0; x < outW; ++x) {
             const std::size_t i = std::size_t(x);
             const float* w = &across.weights[std::size_t(across.offset[i])];
-            const QRgb* p = line + across.first[i];
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < across.count[i]; ++k) {
-                a += w[k] * float(qAlpha(p[k]));
-                r += w[k] * float(qRed(p[k]));
-                g += w[k] * float(qGreen(p[k]));
-                b += w[k] * float(qBlue(p[k]));
+            const float* p = &unpacked[std::size_t(across.first[i]) * 4];
+            float v[4] = {0, 0, 0, 0};
+            for (int k = 0; k < across.count[i]; ++k, p += 4) {
+                for (int c = 0; c < 4; ++c)
+                    v[c] += w[k] * p[c];
             }
-            out[4 * i] = a;
-            out[4 * i + 1] = r;
-            out[4 * i + 2] = g;
-            out[4 * i + 3] = b;
+            for (int c = 0; c < 4; ++c)
+                out[4 * i + std::size_t(c)] = v[c];
         }
     }
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
     std::vector<float> sum(std::size_t(outW) * 4);
-    const auto level = [](float v, int limit) { return std::clamp(int(std::lround(v)), 0, limit); };
+    const auto level = [](float v, int limit) { return v <= 0.0f ? 0 : std::min(int(v + 0.5f), limit); };
     for (int y = 0; y < outH; ++y) {
         const std::size_t j = std::size_t(y);
         std::fill(sum.begin(), sum.end(), 0.0f);
