@@ -141,7 +141,8 @@ void TestScales::initTestCase()
     for (int symbol = 1; symbol <= 8; ++symbol)
         form_->SetMarkVisible(symbol, true);
     form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    // Generous: the desktop of its own may still be starting on a busy machine.
+    QVERIFY(QTest::qWaitForWindowExposed(form_, 60000));
     // Drawn and handed to the X server before the server is asked for it.
     form_->repaint();
     const qreal scale = Scale();

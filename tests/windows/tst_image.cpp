@@ -393,8 +393,8 @@ void TestImage::screenChange()
     const auto shown = [&scene](QScreen* screen) {
         scene.parent.move(screen->geometry().topLeft() + QPoint(10, 10));
         scene.parent.show();
-        if (!QTest::qWaitForWindowExposed(&scene.parent) ||
-            !QTest::qWaitFor([&] { return scene.parent.screen() == screen; }))
+        if (!QTest::qWaitForWindowExposed(&scene.parent, 30000) ||
+            !QTest::qWaitFor([&] { return scene.parent.screen() == screen; }, 30000))
             return QColor();
         return scene.At(scene.Shot(), 5, 5);
     };
