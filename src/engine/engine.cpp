@@ -207,10 +207,9 @@ void Engine::NextStage()
         return;
     // The stricter mode steps onto matched symbols too; the normal mode
     // skips them. At least one symbol is unmatched, so the loop ends.
-    const bool stricter = w_.IsMenuItemChecked(MenuItem::Verschrft1);
     do {
         s_.stage = s_.stage % kSymbols + 1;
-    } while (s_.done[s_.stage] && !stricter);
+    } while (s_.done[s_.stage] && !stricter_);
     w_.SetTargetSymbol(s_.stage);
 }
 
@@ -286,7 +285,7 @@ void Engine::Gewonnen()
     w_.SetLabelText(LabelId::lstat, text::RoundWon);
     s_.punkte += difficulty_->roundBonus;
     s_.punkte += s_.zuege * difficulty_->perMoveLeft;
-    if (w_.IsMenuItemChecked(MenuItem::Verschrft1))
+    if (stricter_)
         s_.punkte += kStricterBonus;
     w_.SetLabelText(LabelId::lpunkte, Number(s_.punkte));
     SetPuzzle();
@@ -351,6 +350,7 @@ void Engine::Normal1Click(MenuItem sender)
         return;
     if (s_.playing && !w_.MessageBox(BoxKind::Warning, text::ChangeMode, BoxButtons::YesNo))
         return;
+    stricter_ = sender == MenuItem::Verschrft1;
     w_.CheckMenuItem(sender);
     if (s_.playing) {
         s_.playing = false;

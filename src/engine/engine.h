@@ -5,8 +5,8 @@
 // The Rondelix puzzle engine: the game state and the operations that play it.
 //
 // Plain C++ with no user-interface library. Everything the rules need of the
-// window (pictures, labels, check marks, cursor, sound, message boxes, menu
-// marks) goes through WindowOps; randomness through RandomSource; the final
+// window (pictures, labels, check marks, cursor, sound, message boxes, the
+// marks of the option items) goes through WindowOps; randomness through RandomSource; the final
 // points of a game through ScoreSink. The main window implements these three,
 // tests implement them with scripted fakes.
 #pragma once
@@ -173,9 +173,9 @@ public:
     // A modal message box; true only when the answer was Yes.
     virtual bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) = 0;
     // Gives the menu item its check mark and takes it from the other items
-    // of its radio group.
+    // of its radio group. The marks show the options; the engine keeps them
+    // (Engine::difficulty, Engine::stricter) and never reads the marks back.
     virtual void CheckMenuItem(MenuItem item) = 0;
-    virtual bool IsMenuItemChecked(MenuItem item) const = 0;
 };
 
 // Uniform integers in 0..7.
@@ -236,6 +236,12 @@ public:
     // `sender` is Normal1 or Verschrft1; any other item is ignored.
     void Normal1Click(MenuItem sender);
 
+    // The options the menu shows: the difficulty of the coming rounds (whose
+    // budget is `maxzuege` once chosen) and the stricter mode, in which the
+    // target steps onto matched symbols too. "&Leicht" and "&Normal" at start.
+    const Difficulty& difficulty() const { return *difficulty_; }
+    bool stricter() const { return stricter_; }
+
 private:
     WindowOps& w_;
     ScoreSink& scores_;
@@ -243,6 +249,7 @@ private:
     RandomSource& random_;
     GameState s_;
     const Difficulty* difficulty_ = &kDifficulties[0];
+    bool stricter_ = false;
 };
 
 }  // namespace rondelix

@@ -332,9 +332,10 @@ void TForm1::createMenu()
     info->setShortcut(QKeySequence(Qt::Key_F2));
     info->setShortcutContext(Qt::WindowShortcut);
 
-    // The marks at every start: "&Leicht", "&Normal" and sound on.
-    CheckMenuItem(MenuItem::Leicht1);
-    CheckMenuItem(MenuItem::Normal1);
+    // The marks at every start: the engine's options ("&Leicht", "&Normal")
+    // and sound on.
+    CheckMenuItem(engine_.difficulty().item);
+    CheckMenuItem(engine_.stricter() ? MenuItem::Verschrft1 : MenuItem::Normal1);
     checked_[static_cast<std::size_t>(MenuItem::Soundeffekte1)] = true;
     restoreMarks();
 }

@@ -78,7 +78,9 @@ public:
     void PlayWave(Cue cue) override;
     bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) override;
     void CheckMenuItem(MenuItem item) override;
-    bool IsMenuItemChecked(MenuItem item) const override;
+
+    // The mark an item carries, as the handlers set it.
+    bool IsMenuItemChecked(MenuItem item) const;
 
     // ScoreSink
     void Checkscore(std::int32_t punkte) override;

@@ -295,20 +295,6 @@ void FakeWindow::CheckMenuItem(MenuItem item)
         menu_[static_cast<std::size_t>(k)] = k == i;
 }
 
-bool FakeWindow::IsMenuItemChecked(MenuItem item) const
-{
-    ++calls;
-    const std::string_view name = MenuItemName(item);
-    if (logging)
-        log.append(QStringLiteral("query %1").arg(Q(name)));
-    const int i = MenuIndex(name);
-    if (i < 0) {
-        violations.append(QStringLiteral("menu query %1").arg(Q(name)));
-        return false;
-    }
-    return menu_[static_cast<std::size_t>(i)];
-}
-
 QStringList FakeWindow::Events(const QStringList& prefixes) const
 {
     QStringList out;
@@ -480,6 +466,21 @@ QString Inconsistency(const GameState& s, const FakeWindow& w)
     const int tag = w.Checked("Leicht1") ? 50 : w.Checked("Mittel1") ? 35 : 20;
     if (s.maxzuege != tag)
         return QStringLiteral("maxzuege %1 with the mark on %2").arg(s.maxzuege).arg(tag);
+    return {};
+}
+
+QString Inconsistency(const Engine& engine, const FakeWindow& w)
+{
+    const QString fault = Inconsistency(engine.state(), w);
+    if (!fault.isEmpty())
+        return fault;
+    if (w.Checked("Verschrft1") != engine.stricter())
+        return QStringLiteral("Verschrft1 checked=%1, the engine's stricter mode %2")
+            .arg(w.Checked("Verschrft1"))
+            .arg(engine.stricter());
+    const std::string_view difficulty = MenuItemName(engine.difficulty().item);
+    if (!w.Checked(difficulty))
+        return QStringLiteral("the engine plays %1, which carries no mark").arg(Q(difficulty));
     return {};
 }
 

@@ -74,7 +74,6 @@ public:
     void PlayWave(Cue cue) override;
     bool MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons) override;
     void CheckMenuItem(MenuItem item) override;
-    bool IsMenuItemChecked(MenuItem item) const override;
 
     // Scripted answers to Yes/No boxes, used in order. A Yes/No box with no
     // answer left is a violation and counts as No.
@@ -171,6 +170,9 @@ struct Table {
 // The first way in which the state breaks a rule of the board, or in which
 // the window shows something other than the state; empty when all is well.
 QString Inconsistency(const GameState& s, const FakeWindow& w);
-inline QString Inconsistency(Table& t) { return Inconsistency(t.s(), t.window); }
+// The same, and the marks of the option items showing other options than
+// the engine plays by.
+QString Inconsistency(const Engine& engine, const FakeWindow& w);
+inline QString Inconsistency(Table& t) { return Inconsistency(t.engine, t.window); }
 
 }  // namespace rdxtest

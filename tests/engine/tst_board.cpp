@@ -95,7 +95,7 @@ void BoardTest::nextStage()
     QFETCH(bool, centreRedrawn);
     Table t;
     if (stricter)
-        t.window.CheckMenuItem(MenuItem::Verschrft1);
+        t.engine.Normal1Click(MenuItem::Verschrft1);
     t.StartGame(kLoose);
     for (int k = 1; k <= 8; ++k)
         t.s().done[k] = done[k - 1] == '1';
@@ -126,7 +126,7 @@ void BoardTest::nextStageRunsRound()
     QFETCH(QList<int>, targets);
     Table t;
     if (stricter)
-        t.window.CheckMenuItem(MenuItem::Verschrft1);
+        t.engine.Normal1Click(MenuItem::Verschrft1);
     t.StartGame(kLoose);
     t.s().done[2] = true;
     t.s().done[5] = true;
@@ -349,7 +349,6 @@ void BoardTest::roundStartsAtTargetOne()
     t.engine.SetPuzzle();
     QCOMPARE(t.s().stage, 1);
     QCOMPARE(t.window.Picture("istage"), 1);
-    QCOMPARE(t.window.Events({"query"}), QStringList());
     // the piece of symbol 1 can be picked up at once, matched or not
     t.engine.f18Click(FieldId::FromTag(11));
     QVERIFY(t.s().selected);
@@ -365,7 +364,7 @@ void BoardTest::ownGeneratorDealsValidBoards()
     engine.SetStartValues();
     for (int round = 0; round < 200; ++round) {
         engine.SetPuzzle();
-        QCOMPARE(Inconsistency(engine.state(), window), QString());
+        QCOMPARE(Inconsistency(engine, window), QString());
         QVERIFY(!engine.AllDone());
     }
 }

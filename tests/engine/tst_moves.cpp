@@ -143,7 +143,7 @@ void MoveTest::outcome()
 
     Table t;
     if (stricter)
-        t.window.CheckMenuItem(MenuItem::Verschrft1);
+        t.engine.Normal1Click(MenuItem::Verschrft1);
     const QByteArray b1 = r1.toLatin1(), b2 = r2.toLatin1();
     t.StartGame({b1.constData(), b2.constData()});
     PushDeal(t.random, kNext);
@@ -208,7 +208,7 @@ void MoveTest::moveCallOrder()
                                   "visible h1 false", "visible h2 false", "visible h3 false",
                                   "visible h4 true", "visible h5 false", "visible h6 false",
                                   "visible h7 false", "visible h8 false", "cursor crDefault",
-                                  "query Verschrft1", "image istage 5", "label lzuege 49"};
+                                  "image istage 5", "label lzuege 49"};
     QCOMPARE(t.window.log, expected);
 }
 

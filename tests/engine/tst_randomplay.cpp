@@ -113,7 +113,7 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
                 QCOMPARE(s.zuege, before.zuege);
                 QVERIFY(s.ring1 == before.ring1 && s.ring2 == before.ring2);
             }
-            const QString broken = Inconsistency(s, window);
+            const QString broken = Inconsistency(engine, window);
             QVERIFY2(broken.isEmpty(), qPrintable(broken));
             continue;
         }
@@ -192,7 +192,7 @@ void RandomPlayTest::invariantsHoldThroughLongPlay()
             QCOMPARE(s.punkte, before.punkte);
             QCOMPARE(s.leben, before.leben);
         }
-        const QString broken = Inconsistency(s, window);
+        const QString broken = Inconsistency(engine, window);
         QVERIFY2(broken.isEmpty(),
                  qPrintable(QStringLiteral("after click %1 on %2: %3").arg(f.clicks).arg(tag).arg(broken)));
     }

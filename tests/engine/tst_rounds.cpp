@@ -174,9 +174,8 @@ void RoundTest::roundWonSequence()
         expected.append(QStringLiteral("visible h%1 true").arg(k));
     // All eight matched: the target stays, then the round is scored and the
     // next one dealt.
-    expected += {"cursor crDefault", "label lzuege 12",    "wave Sieg",      "label lstat Runde gewonnen!",
-                 "query Verschrft1", "label lpunkte 2000", "image istage 1", "cursor crDefault",
-                 "label lzuege 50"};
+    expected += {"cursor crDefault",   "label lzuege 12", "wave Sieg",        "label lstat Runde gewonnen!",
+                 "label lpunkte 2000", "image istage 1",  "cursor crDefault", "label lzuege 50"};
     for (int pass = 0; pass < 2; ++pass) {
         for (int k = 1; k <= 8; ++k)
             expected.append(QStringLiteral("visible h%1 false").arg(k));

@@ -19,21 +19,9 @@ public:
     void SetCursor(rondelix::Cursor) override {}
     void PlayWave(rondelix::Cue) override {}
     bool MessageBox(rondelix::BoxKind, std::string_view, rondelix::BoxButtons) override { return yes; }
-    // Only the mode's radio group is kept, since the rules read its mark.
-    void CheckMenuItem(rondelix::MenuItem item) override
-    {
-        if (item == rondelix::MenuItem::Verschrft1)
-            stricter = true;
-        else if (item == rondelix::MenuItem::Normal1)
-            stricter = false;
-    }
-    bool IsMenuItemChecked(rondelix::MenuItem item) const override
-    {
-        return item == rondelix::MenuItem::Verschrft1 && stricter;
-    }
+    void CheckMenuItem(rondelix::MenuItem) override {}
 
-    bool yes = true;        // the answer to every question
-    bool stricter = false;  // Verschrft1 carries the mark
+    bool yes = true;  // the answer to every question
 };
 
 class NullScores final : public rondelix::ScoreSink {

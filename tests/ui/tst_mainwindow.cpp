@@ -852,6 +852,8 @@ void TestMainWindow::optionWithoutGame()
     g.newGame(kIdentity, kShifted);
     QCOMPARE(g.text("lzuege"), QString::number(budget));
     QCOMPARE(g.form->IsMenuItemChecked(rondelix::MenuItem::Verschrft1), item == "Verschrft1");
+    // The engine plays by the option the menu shows.
+    QCOMPARE(g.form->engine().stricter(), item == "Verschrft1");
 }
 
 void TestMainWindow::optionQuestion_data()
