@@ -30,7 +30,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace rondelix {
@@ -91,8 +90,6 @@ QString FieldAccessibleName(int ring, int position, int symbol)
         .arg(position)
         .arg(shown);
 }
-
-bool ScreenIsLargeEnough(const QSize& screen) { return screen.width() >= 800 && screen.height() >= 600; }
 
 TForm1::TForm1(RandomSource* random, QWidget* parent)
     : QMainWindow(parent), engine_(*this, *this, random), dialogs_(this)
@@ -377,19 +374,10 @@ void TForm1::restoreMarks()
 // ---------------------------------------------------------------------------
 // Start-up, activation and closing
 
+// The screen check, the first step of the start-up, runs before the window
+// is made (RunRondelix): on a screen too small there is no window at all.
 void TForm1::FormCreate()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || !ScreenIsLargeEnough(screen->size())) {
-        ShowMessageBox(nullptr, BoxKind::Error,
-                       QStringLiteral("Dieses Programm benötigt zur Ausführung eine "
-                                      "Bildschirmauflösung von mindestens 800 x 600 Pixel. Bitte "
-                                      "ändern Sie zuvor die entsprechenden Einstellungen in der "
-                                      "Systemsteuerung."),
-                       BoxButtons::Ok);
-        startupAborted_ = true;
-        return;
-    }
     engine_.state().showinfo = true;
     // The help is the program's own viewer with the text it carries; the
     // viewer makes its window only when help is first asked for.

@@ -39,9 +39,6 @@ QString SymbolName(int symbol);
 // "...: leer" while it shows no symbol (symbol 0).
 QString FieldAccessibleName(int ring, int position, int symbol);
 
-// A screen of at least 800 x 600 pixels.
-bool ScreenIsLargeEnough(const QSize& screen);
-
 class TForm1 : public QMainWindow, public WindowOps, public ScoreSink {
     Q_OBJECT
 public:
@@ -49,10 +46,6 @@ public:
     // puzzles with it); the window does not own it.
     explicit TForm1(RandomSource* random = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // True when the start-up ended at the screen check: the window must not
-    // be shown and the program ends.
-    bool startupAborted() const { return startupAborted_; }
 
     Engine& engine() { return engine_; }
     const GameState& state() const { return engine_.state(); }
@@ -121,7 +114,6 @@ private:
     CuePlayer* cues_ = nullptr;
     BoardCursor* cursor_ = nullptr;
     std::unique_ptr<HelpViewer> help_;
-    bool startupAborted_ = false;
     bool handCursor_ = false;
     bool positioned_ = false;
 

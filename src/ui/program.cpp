@@ -4,6 +4,7 @@
 
 #include "program.h"
 
+#include "dialogs.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 namespace rondelix {
@@ -41,11 +43,24 @@ bool PrepareApplication(QApplication& app)
     return true;
 }
 
+bool ScreenIsLargeEnough(const QSize& screen) { return screen.width() >= 800 && screen.height() >= 600; }
+
 int RunRondelix(QApplication& app, RandomSource* random)
 {
-    TForm1 form(random);
-    if (form.startupAborted())
+    // The first step of the window's start-up, taken before the window is
+    // made: on a screen too small the program says so and ends, and nothing
+    // of the window (nor the highscore file it would write) comes to be.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !ScreenIsLargeEnough(screen->size())) {
+        ShowMessageBox(nullptr, BoxKind::Error,
+                       QStringLiteral("Dieses Programm benötigt zur Ausführung eine "
+                                      "Bildschirmauflösung von mindestens 800 x 600 Pixel. Bitte "
+                                      "ändern Sie zuvor die entsprechenden Einstellungen in der "
+                                      "Systemsteuerung."),
+                       BoxButtons::Ok);
         return 1;
+    }
+    TForm1 form(random);
     // The program ends with its main window, whatever else is still open.
     QObject::connect(&form, &TForm1::closingConfirmed, &app, &QApplication::quit, Qt::QueuedConnection);
     form.show();

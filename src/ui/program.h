@@ -9,6 +9,7 @@
 #include <QString>
 
 class QApplication;
+class QSize;
 
 namespace rondelix {
 
@@ -29,6 +30,11 @@ bool PrepareApplication(QApplication& app);
 // Runs the program in `app` and returns its exit status: 0 after the player
 // closed the main window, 1 when the screen is too small to play on (the
 // window is then never shown).
+// A screen of at least 800 x 600 pixels.
+bool ScreenIsLargeEnough(const QSize& screen);
+
+// The program: the screen check, then the main window until it closes.
+// Returns the program's exit status.
 int RunRondelix(QApplication& app, RandomSource* random = nullptr);
 
 }  // namespace rondelix

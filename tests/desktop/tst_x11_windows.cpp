@@ -157,7 +157,6 @@ void TestX11Windows::initTestCase()
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     main_ = std::make_unique<rondelix::TForm1>();
-    QVERIFY(!main_->startupAborted());
     // The greeting is the program-info window, opened below like any other.
     main_->engine().state().showinfo = false;
     main_->show();

@@ -185,7 +185,6 @@ void TestMainWindow::startUpState()
     Game g;
     g.create();
     TForm1* f = g.form.get();
-    QVERIFY(!f->startupAborted());
     QCOMPARE(f->windowTitle(), QStringLiteral("Rondelix V1.0"));
     // The icon is the application's, set once for every window.
     QVERIFY(!f->testAttribute(Qt::WA_SetWindowIcon));
@@ -1253,7 +1252,6 @@ void TestMainWindow::defaultFileFailureStillStarts()
     QCOMPARE(m.seen()[0].title, QStringLiteral("Tst_ui_mainwindow"));
     QCOMPARE(m.seen()[0].icon, QStringLiteral("Critical"));
     QCOMPARE(m.seen()[0].text, QStringLiteral("Ungültiger Dateiname."));
-    QVERIFY(!form.startupAborted());
     QCOMPARE(Label(&form, "lzuege")->text(), QStringLiteral("50"));
     QCOMPARE(Label(&form, "lleben")->text(), QStringLiteral("5"));
     random.deal(kIdentity, kShifted);

@@ -134,7 +134,6 @@ void TestScales::initTestCase()
     folder_ = new WorkingFolder;
     QVERIFY(folder_->ok());
     form_ = new TForm1;
-    QVERIFY(!form_->startupAborted());
     // No greeting: this suite looks at the board only.
     form_->engine().state().showinfo = false;
     form_->Neu1Click();
