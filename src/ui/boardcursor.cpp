@@ -6,22 +6,27 @@
 
 #include "image.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <xcb/xproto.h>
+
 namespace rondelix {
 namespace {
 
-// A field as assistive tools see it: a button that can be pressed and
-// focused, named by ring, position and symbol (the name is the field's own
-// and follows its symbol).
+// A field as assistive tools see it: an item that can be pressed and
+// focused, named by ring, position, symbol and state (the name is the
+// field's own). An item, not a button: a screen reader would say "button"
+// on every step across the board.
 class FieldAccessible final : public QAccessibleWidget {
 public:
-    explicit FieldAccessible(TImage* field) : QAccessibleWidget(field, QAccessible::Button) {}
+    explicit FieldAccessible(TImage* field) : QAccessibleWidget(field, QAccessible::ListItem) {}
 
     QAccessible::State state() const override
     {
@@ -61,7 +66,95 @@ QAccessibleInterface* FieldInterface(const QString& className, QObject* object)
     return new FieldAccessible(field);
 }
 
+// When each X key was last pressed, as the window system delivered it.
+// With a screen reader running, Qt hands every key to the reader first and
+// waits 100 ms for its answer; an answer that comes too late is taken as
+// "not consumed" and the key is delivered all the same, about 130 ms after
+// it was pressed. The reader's own keys (the keypad in its desktop layout)
+// are the slow ones, since it answers only after it has acted on them.
+class KeyClock final : public QAbstractNativeEventFilter {
+public:
+    static constexpr qint64 kReaderTimeoutMs = 100;
+
+    static KeyClock& instance()
+    {
+        static KeyClock* clock = [] {
+            auto* c = new KeyClock;
+            c->timer_.start();
+            QCoreApplication::instance()->installNativeEventFilter(c);
+            return c;
+        }();
+        return *clock;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+            pressed_[reinterpret_cast<const xcb_key_press_event_t*>(event)->detail] = timer_.elapsed();
+        return false;
+    }
+
+    // A key that was held back for the screen reader and came back only
+    // after the reader's time ran out.
+    bool cameBackLate(const QKeyEvent* event) const
+    {
+        if (event->spontaneous())
+            return false;
+        const quint32 code = event->nativeScanCode();
+        if (code >= pressed_.size() || pressed_[code] < 0)
+            return false;
+        return timer_.elapsed() - pressed_[code] >= kReaderTimeoutMs;
+    }
+
+private:
+    KeyClock() { pressed_.fill(-1); }
+
+    QElapsedTimer timer_;
+    std::array<qint64, 256> pressed_{};
+};
+
+// A frame of whole pixels just inside `r`, so that each band stays one colour
+// at any scale: a dark edge, a line, a dark edge.
+void PaintFrame(QPainter& painter, const QRect& r, const QColor& dark, const QColor& line)
+{
+    auto band = [&](int inset, int width, const QColor& colour) {
+        const QRect b = r.adjusted(inset, inset, -inset, -inset);
+        painter.fillRect(QRect(b.left(), b.top(), b.width(), width), colour);
+        painter.fillRect(QRect(b.left(), b.bottom() - width + 1, b.width(), width), colour);
+        painter.fillRect(QRect(b.left(), b.top() + width, width, b.height() - 2 * width), colour);
+        painter.fillRect(QRect(b.right() - width + 1, b.top() + width, width, b.height() - 2 * width),
+                         colour);
+    };
+    band(0, BoardCursor::kDarkEdge, dark);
+    band(BoardCursor::kDarkEdge, BoardCursor::kLightLine, line);
+    band(BoardCursor::kDarkEdge + BoardCursor::kLightLine, BoardCursor::kDarkEdge, dark);
+}
+
 }  // namespace
+
+// The frame around the held piece, outside the cursor's frame, so that both
+// show when the cursor is on the held piece.
+class HeldFrame final : public QWidget {
+public:
+    explicit HeldFrame(QWidget* board) : QWidget(board)
+    {
+        setObjectName(QStringLiteral("HeldFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintFrame(painter, rect(), BoardCursor::darkColor(), BoardCursor::heldColor());
+    }
+};
 
 BoardCursor::BoardCursor(TImage* board, const std::array<TImage*, kFields>& fields, QWidget* window)
     : QWidget(board), window_(window), board_(board), fields_(fields)
@@ -72,7 +165,9 @@ BoardCursor::BoardCursor(TImage* board, const std::array<TImage*, kFields>& fiel
     setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    held_ = new HeldFrame(board);
     place();
+    KeyClock::instance();
 
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(FieldInterface);
@@ -121,6 +216,30 @@ void BoardCursor::moveTo(FieldId field)
     showCursor();
 }
 
+void BoardCursor::focusField()
+{
+    if (window_->isActiveWindow() || window_->isVisible())
+        fields_[field_.index()]->setFocus(Qt::OtherFocusReason);
+}
+
+void BoardCursor::setHeld(FieldId field)
+{
+    heldField_ = field;
+    placeHeld();
+}
+
+void BoardCursor::placeHeld()
+{
+    if (!heldField_.valid() || isHidden()) {
+        held_->hide();
+        return;
+    }
+    const QRect box = fields_[heldField_.index()]->geometry().translated(-board_->pos());
+    held_->setGeometry(box.adjusted(-2 * kWidth, -2 * kWidth, 2 * kWidth, 2 * kWidth));
+    held_->show();
+    held_->update();
+}
+
 void BoardCursor::press(FieldId field)
 {
     // While a box is open the window takes no input, from any side.
@@ -133,12 +252,14 @@ void BoardCursor::showCursor()
 {
     place();
     show();
+    placeHeld();
     fields_[field_.index()]->setFocus(Qt::OtherFocusReason);
 }
 
 void BoardCursor::hideCursor()
 {
     hide();
+    placeHeld();
     fields_[field_.index()]->clearFocus();
 }
 
@@ -189,6 +310,9 @@ bool BoardCursor::keyPressed(QKeyEvent* event)
     const int key = event->key();
     if (modifiers != Qt::NoModifier)
         return false;
+    // A keypad key that the screen reader acted on must not act here too.
+    if ((event->modifiers() & Qt::KeypadModifier) && KeyClock::instance().cameBackLate(event))
+        return true;
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -221,18 +345,7 @@ bool BoardCursor::keyPressed(QKeyEvent* event)
 void BoardCursor::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // Whole pixels only, so that each band stays one colour at any scale.
-    auto band = [&](int inset, int width, const QColor& colour) {
-        const QRect r = rect().adjusted(inset, inset, -inset, -inset);
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
-        painter.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
-        painter.fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), colour);
-        painter.fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width),
-                         colour);
-    };
-    band(0, kDarkEdge, darkColor());
-    band(kDarkEdge, kLightLine, lightColor());
-    band(kDarkEdge + kLightLine, kDarkEdge, darkColor());
+    PaintFrame(painter, rect(), darkColor(), lightColor());
 }
 
 }  // namespace rondelix

@@ -37,6 +37,9 @@ public:
     static constexpr int kWidth = 2 * kDarkEdge + kLightLine;
     static QColor darkColor() { return QColor(0, 0, 0); }
     static QColor lightColor() { return QColor(255, 255, 255); }
+    // The line of the frame around the held piece, which lies just outside
+    // the cursor's frame and shows while the cursor does.
+    static QColor heldColor() { return QColor(255, 255, 0); }
 
     // `board` is the picture beneath the fields and their sibling;
     // `fields` are the field images by FieldId::index(). Keys are taken
@@ -51,6 +54,13 @@ public:
 
     // Shows the cursor on that field and gives the field the focus.
     void moveTo(FieldId field);
+    // Gives the cursor's field the focus, the frame staying as it is: where
+    // the board's keys go and a screen reader reads, after a window closed.
+    void focusField();
+    // The held piece (an invalid field: none).
+    void setHeld(FieldId field);
+    FieldId held() const { return heldField_; }
+
     // What Space and Return do on the field (also the accessible press):
     // nothing while a modal window is open.
     void press(FieldId field);
@@ -71,11 +81,14 @@ private:
     void showCursor();
     void hideCursor();
     void place();
+    void placeHeld();
 
     QWidget* window_;
     TImage* board_;
     std::array<TImage*, kFields> fields_;
     FieldId field_{1, 8};
+    FieldId heldField_;
+    QWidget* held_ = nullptr;
     const QObject* pressedField_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include "mainwindow.h"
 
+#include "accessibleroles.h"
 #include "boardcursor.h"
 #include "colours.h"
 #include "cueplayer.h"
@@ -73,22 +74,37 @@ QLabel* MakeLabel(QWidget* parent, std::string_view name, const QRect& geometry,
 
 }  // namespace
 
-QString SymbolName(int symbol)
+QString FieldAccessibleName(int ring, int position, int symbol, unsigned marks)
 {
-    static const char* const kNames[] = {"Strahlenkranz", "Windrad", "Vierpass", "Stern",
-                                         "Rosette",       "Blüte",   "Kreuz",    "Apfel"};
-    if (symbol < 1 || symbol > 8)
-        return QString();
-    return QString::fromUtf8(kNames[symbol - 1]);
+    QString name = FieldPlaceName({ring, position}) + QStringLiteral(": ");
+    if (symbol < 1 || symbol > kSymbols)
+        return name + QStringLiteral("leer");
+    name += SymbolName(symbol);
+    if (marks & kHeldMark)
+        name += QStringLiteral(", gehalten");
+    else if (marks & kTargetMark)
+        name += QStringLiteral(", Ziel");
+    if (marks & kMatchedMark)
+        name += QStringLiteral(", passt");
+    return name;
 }
 
-QString FieldAccessibleName(int ring, int position, int symbol)
+QString LegendAccessibleName(int symbol, bool matched)
 {
-    const QString shown = symbol >= 1 && symbol <= 8 ? SymbolName(symbol) : QStringLiteral("leer");
-    return QStringLiteral("%1 Ring, Position %2: %3")
-        .arg(ring == 1 ? QStringLiteral("Innerer") : QStringLiteral("Äußerer"))
-        .arg(position)
-        .arg(shown);
+    return matched ? SymbolName(symbol) + QStringLiteral(": passt") : SymbolName(symbol);
+}
+
+QString SpokenHighscores(const QWidget* window)
+{
+    QStringList rows;
+    for (int rank = 1; rank <= 5; ++rank) {
+        const auto* name = window->findChild<QLabel*>(QStringLiteral("n%1").arg(rank));
+        const auto* points = window->findChild<QLabel*>(QStringLiteral("p%1").arg(rank));
+        if (!name || !points)
+            continue;
+        rows << QStringLiteral("%1. %2, %3 Punkte").arg(rank).arg(name->text(), points->text());
+    }
+    return rows.join(QStringLiteral(", "));
 }
 
 TForm1::TForm1(RandomSource* random, QWidget* parent)
@@ -108,6 +124,8 @@ TForm1::TForm1(RandomSource* random, QWidget* parent)
     // click on it.
     cursor_ = new BoardCursor(board_, fields_, this);
     connect(cursor_, &BoardCursor::activated, this, [this](FieldId field) { f18Click(field); });
+    // Beside the client area, whose controls are the board's alone.
+    announcer_ = new Announcer(this);
     createMenu();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     FormCreate();
@@ -145,6 +163,9 @@ void TForm1::createControls()
 
     auto* panel3 = new TPanel(panel1);
     panel3->setObjectName(QStringLiteral("Panel3"));
+    // The counters and the status line: what a screen reader's "read the
+    // status bar" reads.
+    PresentAs(panel3, QAccessible::StatusBar);
     panel3->setGeometry(kCounterPanel.left, kCounterPanel.top, kCounterPanel.width, kCounterPanel.height);
     panel3->setColor(kBlack);
     panel3->setBevelOuter(TPanel::Bevel::None);
@@ -185,9 +206,15 @@ void TForm1::createBoard()
     // Every text a click can give these images, made once here: a click
     // allocates as little as the controls let it.
     for (const FieldBox& f : kFieldBoxes) {
-        for (int symbol = 1; symbol <= kSymbols; ++symbol)
-            fieldNames_[f.field.index()][static_cast<std::size_t>(symbol)] =
-                FieldAccessibleName(f.field.ring, f.field.position, symbol);
+        for (int symbol = 0; symbol <= kSymbols; ++symbol) {
+            for (unsigned marks = 0; marks < kFieldMarkSets; ++marks)
+                fieldNames_[f.field.index()][static_cast<std::size_t>(symbol)][marks] =
+                    FieldAccessibleName(f.field.ring, f.field.position, symbol, marks);
+        }
+    }
+    for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+        for (bool matched : {false, true})
+            legendNames_[At(symbol)][matched] = LegendAccessibleName(symbol, matched);
     }
     for (int symbol = 1; symbol <= kSymbols; ++symbol)
         targetNames_[static_cast<std::size_t>(symbol)] = QStringLiteral("Zielsymbol: ") + SymbolName(symbol);
@@ -205,7 +232,7 @@ void TForm1::createLegend(QWidget* panel)
         image->setAutoSize(true);
         image->setTransparent(true);
         image->setPicture(TPicture::fromResource(QStringLiteral(":/symbol%1.png").arg(s.symbol)));
-        image->setAccessibleName(QStringLiteral("Symbol %1: %2").arg(s.symbol).arg(SymbolName(s.symbol)));
+        image->setAccessibleName(LegendAccessibleName(s.symbol, false));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         legend_[At(s.symbol)] = image;
     }
@@ -217,7 +244,7 @@ void TForm1::createLegend(QWidget* panel)
         image->setAutoSize(true);
         image->setTransparent(true);
         image->setPicture(check);
-        image->setAccessibleName(QStringLiteral("Haken: %1 erledigt").arg(SymbolName(h.symbol)));
+        image->setAccessibleName(QStringLiteral("Haken: %1 passt").arg(SymbolName(h.symbol)));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->setVisible(false);
         marks_[At(h.symbol)] = image;
@@ -232,14 +259,18 @@ void TForm1::createCounters(QWidget* panel)
     for (const PanelText& t : kPanelTexts) {
         const QString text = QString::fromUtf8(t.text);
         if (t.caption) {
-            MakeLabel(panel, t.caption, QRect(8, t.top, 0, 0), text, caption, kRed, LabelGround::Black)
-                ->adjustSize();
+            QLabel* c =
+                MakeLabel(panel, t.caption, QRect(8, t.top, 0, 0), text, caption, kRed, LabelGround::Black);
+            c->adjustSize();
+            // Its counter says it: "Züge: 50", read once.
+            PresentAs(c, QAccessible::NoRole);
             continue;
         }
         QLabel* l = MakeLabel(panel, LabelName(t.counter), QRect(8, t.top, 121, 24), QStringLiteral("0"),
                               counter, kYellow, LabelGround::Black, Qt::AlignRight);
         l->setAccessibleDescription(text);
         l->setAccessibleName(text + QStringLiteral(": ") + l->text());
+        PresentAs(l, QAccessible::StaticText);
         labels_[static_cast<std::size_t>(t.counter)] = l;
     }
     QLabel* lstat = MakeLabel(panel, LabelName(LabelId::lstat), QRect(2, 149, 163, 24), QString(),
@@ -438,22 +469,39 @@ void TForm1::FormClose(QCloseEvent* e)
 // ---------------------------------------------------------------------------
 // Menu handlers
 
-void TForm1::Neu1Click() { engine_.Neu1Click(); }
+void TForm1::Neu1Click()
+{
+    beginAction();
+    engine_.Neu1Click();
+    finishAction();
+}
 
 void TForm1::Highscoreanzeigen1Click()
 {
     // Parented, so that the window manager keeps it with the main window.
     auto window = std::make_unique<TForm5>(highscores_, dialogs_, kHighscoreFileName, this);
+    // Read with the window's title when it opens: the table as it shows.
+    window->setAccessibleDescription(SpokenHighscores(window.get()));
     window->exec();
     window.reset();
-    ReturnFocus(this);
+    returnToBoard();
 }
 
 void TForm1::Beenden1Click() { close(); }
 
-void TForm1::Leicht1Click(MenuItem sender) { engine_.Leicht1Click(sender); }
+void TForm1::Leicht1Click(MenuItem sender)
+{
+    beginAction();
+    engine_.Leicht1Click(sender);
+    finishAction();
+}
 
-void TForm1::Normal1Click(MenuItem sender) { engine_.Normal1Click(sender); }
+void TForm1::Normal1Click(MenuItem sender)
+{
+    beginAction();
+    engine_.Normal1Click(sender);
+    finishAction();
+}
 
 void TForm1::Soundeffekte1Click()
 {
@@ -473,10 +521,79 @@ void TForm1::Programminfo1Click()
     auto window = std::make_unique<TForm2>(this);
     window->exec();
     window.reset();
-    ReturnFocus(this);
+    returnToBoard();
 }
 
-void TForm1::f18Click(FieldId field) { engine_.f18Click(field); }
+void TForm1::returnToBoard()
+{
+    ReturnFocus(this);
+    if (cursor_ && isVisible())
+        cursor_->focusField();
+}
+
+void TForm1::f18Click(FieldId field)
+{
+    beginAction();
+    engine_.f18Click(field);
+    finishAction();
+}
+
+void TForm1::beginAction()
+{
+    before_ = BoardView::of(state());
+    status_.clear();
+    picturesSet_ = 0;
+    inAction_ = true;
+}
+
+void TForm1::flushAction()
+{
+    if (!inAction_)
+        return;
+    refreshBoard();
+    // A deal gives every field its picture; a move gives two.
+    const bool dealt = picturesSet_ >= kFields;
+    const BoardView now = BoardView::of(state());
+    announcer_->announce(Announcement(before_, now, status_, dealt));
+    before_ = now;
+    status_.clear();
+    picturesSet_ = 0;
+}
+
+void TForm1::finishAction()
+{
+    flushAction();
+    inAction_ = false;
+}
+
+void TForm1::refreshBoard()
+{
+    const GameState& s = state();
+    const FieldId held = s.selected ? FieldId{s.selring, s.selpos} : FieldId{};
+    for (const FieldBox& f : kFieldBoxes) {
+        const int symbol = shown_[f.field.index()];
+        unsigned marks = 0;
+        if (symbol >= 1 && symbol <= kSymbols) {
+            if (symbol == s.stage)
+                marks |= kTargetMark;
+            if (f.field == held)
+                marks |= kHeldMark;
+            if (s.done[symbol])
+                marks |= kMatchedMark;
+        }
+        const QString& name = fieldNames_[f.field.index()][static_cast<std::size_t>(symbol)][marks];
+        TImage* image = fields_[f.field.index()];
+        if (image->accessibleName() != name)
+            image->setAccessibleName(name);
+    }
+    for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+        const QString& name = legendNames_[At(symbol)][marks_[At(symbol)]->isVisible() ? 1 : 0];
+        if (legend_[At(symbol)]->accessibleName() != name)
+            legend_[At(symbol)]->setAccessibleName(name);
+    }
+    if (cursor_)
+        cursor_->setHeld(held);
+}
 
 // ---------------------------------------------------------------------------
 // What the engine needs of the window
@@ -488,7 +605,8 @@ void TForm1::SetImageSymbol(FieldId field, int symbol)
     TImage* image = fields_[field.index()];
     image->setPicture(legend_[At(symbol)]->Picture());
     shown_[field.index()] = symbol;
-    image->setAccessibleName(fieldNames_[field.index()][static_cast<std::size_t>(symbol)]);
+    ++picturesSet_;
+    refreshBoard();
 }
 
 void TForm1::SetTargetSymbol(int symbol)
@@ -497,6 +615,7 @@ void TForm1::SetTargetSymbol(int symbol)
         return;
     istage_->setPicture(legend_[At(symbol)]->Picture());
     istage_->setAccessibleName(targetNames_[static_cast<std::size_t>(symbol)]);
+    refreshBoard();
 }
 
 int TForm1::shownSymbol(FieldId field) const { return field.valid() ? shown_[field.index()] : 0; }
@@ -505,12 +624,15 @@ void TForm1::SetMarkVisible(int symbol, bool visible)
 {
     if (symbol >= 1 && symbol <= kSymbols)
         marks_[At(symbol)]->setVisible(visible);
+    refreshBoard();
 }
 
 void TForm1::SetLabelText(LabelId id, std::string_view text)
 {
     QLabel* label = labels_[static_cast<std::size_t>(id)];
     const QString value = FromUtf8(text);
+    if (id == LabelId::lstat)
+        status_ = value;
     const bool repeated = label->text() == value;
     label->setText(value);
     if (id != LabelId::lstat) {
@@ -528,6 +650,7 @@ void TForm1::SetCursor(Cursor cursor)
     // One override at most: it is set when a piece is picked up and taken
     // away when it is put down, however often the engine repeats itself.
     const bool hand = cursor == Cursor::crHandPoint;
+    refreshBoard();
     if (hand == handCursor_)
         return;
     handCursor_ = hand;
@@ -549,7 +672,10 @@ void TForm1::PlayWave(Cue cue)
 
 bool TForm1::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
 {
-    return ShowMessageBox(this, kind, FromUtf8(text), buttons);
+    flushAction();
+    const bool yes = ShowMessageBox(this, kind, FromUtf8(text), buttons);
+    returnToBoard();
+    return yes;
 }
 
 void TForm1::CheckMenuItem(MenuItem item)
@@ -569,6 +695,11 @@ void TForm1::CheckMenuItem(MenuItem item)
 
 bool TForm1::IsMenuItemChecked(MenuItem item) const { return checked_[static_cast<std::size_t>(item)]; }
 
-void TForm1::Checkscore(std::int32_t punkte) { rondelix::Checkscore(punkte, highscores_, dialogs_); }
+void TForm1::Checkscore(std::int32_t punkte)
+{
+    flushAction();
+    rondelix::Checkscore(punkte, highscores_, dialogs_);
+    returnToBoard();
+}
 
 }  // namespace rondelix

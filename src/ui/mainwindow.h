@@ -8,6 +8,7 @@
 // window (pictures, labels, marks, cursor, cues, boxes) and its score sink.
 #pragma once
 
+#include "announcer.h"
 #include "dialogs.h"
 #include "engine.h"
 #include "highscore.h"
@@ -31,13 +32,26 @@ class HelpViewer;
 class TImage;
 class TPanel;
 
-// The German name of a symbol (1..8): "Strahlenkranz", "Windrad", ...;
-// empty for any other value.
-QString SymbolName(int symbol);
+// What a field's name tells besides its symbol.
+enum FieldMark : unsigned {
+    kTargetMark = 1,   // it shows the target symbol: ", Ziel"
+    kHeldMark = 2,     // it is the held piece: ", gehalten" (instead of ", Ziel")
+    kMatchedMark = 4,  // its symbol is matched: ", passt"
+};
+inline constexpr unsigned kFieldMarkSets = 8;
 
-// The accessible name of a field: "Innerer Ring, Position 3: Stern", or
-// "...: leer" while it shows no symbol (symbol 0).
-QString FieldAccessibleName(int ring, int position, int symbol);
+// The accessible name of a field: "Innerer Ring, Position 3: Stern", with
+// the marks after it ("...: Stern, gehalten, passt"), or "...: leer" while
+// it shows no symbol (symbol 0).
+QString FieldAccessibleName(int ring, int position, int symbol, unsigned marks = 0);
+
+// The accessible name of a legend row: "Stern", or "Stern: passt" while its
+// check mark shows.
+QString LegendAccessibleName(int symbol, bool matched);
+
+// What a screen reader says when the highscore window opens: its rows as
+// shown, "1. Anna, 7320 Punkte, 2. ...".
+QString SpokenHighscores(const QWidget* highscoreWindow);
 
 class TForm1 : public QMainWindow, public WindowOps, public ScoreSink {
     Q_OBJECT
@@ -82,6 +96,7 @@ public:
     int shownSymbol(FieldId field) const;
     CuePlayer* cuePlayer() const { return cues_; }
     BoardCursor* boardCursor() const { return cursor_; }
+    Announcer* announcer() const { return announcer_; }
     HelpViewer* helpViewer() const { return help_.get(); }
 
 signals:
@@ -107,12 +122,26 @@ private:
     QAction* addCheckableItem(QMenu* menu, MenuItem item, const QString& caption, QActionGroup* group);
     void menuItemTriggered(MenuItem item);
     void restoreMarks();
+    // One spoken message per action on the board: the state before it is
+    // kept, and what changed is announced once the action is over, or
+    // before a box it opens takes the screen reader's attention.
+    void beginAction();
+    void flushAction();
+    void finishAction();
+    // The accessible names and the held piece's frame, from the game state.
+    void refreshBoard();
+    void returnToBoard();
 
     Engine engine_;
     HighscoreTable highscores_;
     WidgetHighscoreDialogs dialogs_;
     CuePlayer* cues_ = nullptr;
     BoardCursor* cursor_ = nullptr;
+    Announcer* announcer_ = nullptr;
+    BoardView before_;
+    QString status_;       // the status text the action wrote, if any
+    int picturesSet_ = 0;  // field pictures set during the action
+    bool inAction_ = false;
     std::unique_ptr<HelpViewer> help_;
     bool handCursor_ = false;
     bool positioned_ = false;
@@ -125,9 +154,10 @@ private:
     std::array<TImage*, kSymbols> legend_{};  // s1..s8
     std::array<TImage*, kSymbols> marks_{};   // h1..h8
     std::array<QLabel*, kLabels> labels_{};   // by LabelId
-    // The accessible names of the fields and the centre by symbol shown,
-    // and the cues' names.
-    std::array<std::array<QString, kSymbols + 1>, kFields> fieldNames_;
+    // The accessible names of the fields by symbol shown and marks, of the
+    // centre and the legend, and the cues' names.
+    std::array<std::array<std::array<QString, kFieldMarkSets>, kSymbols + 1>, kFields> fieldNames_;
+    std::array<std::array<QString, 2>, kSymbols> legendNames_;
     std::array<QString, kSymbols + 1> targetNames_;
     std::array<QString, kCues> cueNames_;
     std::array<QAction*, kMenuItems> actions_{};

@@ -105,6 +105,11 @@ def find(root, role=None, name=None, description=None):
     return None
 
 
+def shows(acc):
+    """The symbol a field's name gives: "Innerer Ring, Position 3: Stern, Ziel"."""
+    return acc.name.split(": ", 1)[1].split(",")[0]
+
+
 def states(acc):
     import pyatspi
     s = acc.getState()
@@ -232,6 +237,9 @@ def main():
         do_action(ok, "Press")
         check(wait_for(lambda: find(app, role="dialog", name="Programminfo") is None),
               "the press action closes the greeting")
+        check(wait_for(lambda: any(t == "object:state-changed:focused" and n.startswith("Innerer Ring, Position 8")
+                                   and d == 1 for t, n, _, d in events), 5),
+              "the tool is told that the focus went to the board's field")
 
         window = run("xdotool", "search", "--onlyvisible", "--name", "^Rondelix V1.0$").split("\n")[0]
         run("xdotool", "windowactivate", "--sync", window)
@@ -275,16 +283,12 @@ def main():
         time.sleep(0.5)
         bare = grab()
         f18 = field(1, 8)
-        check(f18.getRoleName() == "push button" and states(f18)["focusable"] and not states(f18)["focused"],
-              "a field is a focusable button, not focused before the first key")
+        check(f18.getRoleName() == "list item" and states(f18)["focusable"] and states(f18)["focused"],
+              "a field is a focusable list item, and the inner field 8 has the focus after the greeting")
 
         # The first key: the cursor on the inner field of position 8.
-        events.clear()
         key("Right")
-        check(wait_for(lambda: states(field(1, 8))["focused"]), "the first key focuses the inner field 8")
-        check(wait_for(lambda: any(t == "object:state-changed:focused" and n == f18.name and d == 1
-                                   for t, n, _, d in events), 5),
-              "the tool is told that the focus went to it")
+        check(wait_for(lambda: states(field(1, 8))["focused"]), "the first key leaves the focus on the inner field 8")
         time.sleep(0.3)
         check_frame(bare, grab(), box(f18), "cursor on f18")
 
@@ -304,7 +308,7 @@ def main():
         # The press action on the target's field (in the inner ring).
         centre = next(a for a in walk(main_frame) if a.name and a.name.startswith("Zielsymbol: "))
         symbol = centre.name[len("Zielsymbol: "):]
-        piece = next(p for p in range(1, 9) if field(1, p).name.endswith(": " + symbol))
+        piece = next(p for p in range(1, 9) if shows(field(1, p)) == symbol)
         check("Press" in actions(field(1, piece)), "the target's field offers the press action")
         events.clear()
         do_action(field(1, piece), "Press")
@@ -324,7 +328,7 @@ def main():
         wait_for(lambda: moves.name == "Züge: 49", 5)
         pump(0.3)
         moved = field(1, neighbour)
-        check(moved.name.endswith(": " + symbol) and states(moved)["focused"],
+        check(shows(moved) == symbol and states(moved)["focused"],
               "the focused field now names the target's symbol")
         check(any(t == "object:property-change:accessible-name" and n == moved.name for t, n, _, _ in events),
               "the focused field tells of its new name")
@@ -336,7 +340,7 @@ def main():
         key("Up")
         wait_for(lambda: states(field(2, neighbour))["focused"])
         now = centre.name[len("Zielsymbol: "):]
-        not_target = next(p for p in range(1, 9) if not field(2, p).name.endswith(": " + now))
+        not_target = next(p for p in range(1, 9) if shows(field(2, p)) != now)
         key(*(["Left"] * ((neighbour - not_target) % 8)))
         wait_for(lambda: states(field(2, not_target))["focused"])
         events.clear()

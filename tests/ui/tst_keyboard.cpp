@@ -83,6 +83,12 @@ QString Name(QObject* object)
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
 }
 
+// The symbol in a field's name: "Innerer Ring, Position 3: Stern, Ziel".
+QString ShownSymbol(const QString& name)
+{
+    return name.section(QStringLiteral(": "), 1).section(QLatin1Char(','), 0, 0);
+}
+
 void Press(QObject* object)
 {
     QAccessibleInterface* iface = Accessible(object);
@@ -113,6 +119,8 @@ private slots:
     void frameAroundTheField_data();
     void frameAroundTheField();
     void accessibleFocusAndNames();
+    void namesRolesAndStates_data();
+    void namesRolesAndStates();
     void pressAction();
     void okButtonsCanBePressed_data();
     void okButtonsCanBePressed();
@@ -202,7 +210,9 @@ void TestKeyboard::firstKeyOnlyShowsTheCursor()
     if (game)
         b.newGame(kTargetNorth, kIdentity);
     QVERIFY(b.cursor()->isHidden());
-    QVERIFY(!QApplication::focusWidget() || !b.cursor()->fieldOf(QApplication::focusWidget()).valid());
+    // The greeting closed, the cursor's field has the focus, without the
+    // frame: a screen reader reads it, and the board takes the keys.
+    QCOMPARE(QApplication::focusWidget(), b.image("f18"));
     const rondelix::GameState before = b.form->state();
     b.key(Qt::Key(key));
     QVERIFY(b.cursor()->isVisible());
@@ -518,21 +528,22 @@ void TestKeyboard::accessibleFocusAndNames()
     for (int ring = 1; ring <= 2; ++ring) {
         for (int p = 1; p <= 8; ++p) {
             QAccessibleInterface* field = Accessible(b.image(FieldName(ring, p)));
-            QCOMPARE(field->role(), QAccessible::Button);
+            QCOMPARE(field->role(), QAccessible::ListItem);
             QVERIFY(field->state().focusable);
-            QVERIFY(!field->state().focused);
+            // After the greeting only the cursor's field (inner 8) has it.
+            QCOMPARE(bool(field->state().focused), ring == 1 && p == 8);
         }
     }
     b.walkTo(1, 1);
     QVERIFY(Accessible(b.image("f11"))->state().focused);
-    QCOMPARE(Name(b.image("f11")), QStringLiteral("Innerer Ring, Position 1: Strahlenkranz"));
+    QCOMPARE(Name(b.image("f11")), QStringLiteral("Innerer Ring, Position 1: Strahlenkranz, Ziel"));
     // The focus follows each step of the cursor.
     b.key(Qt::Key_Up);
     QVERIFY(Accessible(b.image("f21"))->state().focused);
     QVERIFY(!Accessible(b.image("f11"))->state().focused);
     b.key(Qt::Key_Left);
     QVERIFY(Accessible(b.image("f28"))->state().focused);
-    QCOMPARE(Name(b.image("f28")), QStringLiteral("Äußerer Ring, Position 8: Strahlenkranz"));
+    QCOMPARE(Name(b.image("f28")), QStringLiteral("Äußerer Ring, Position 8: Strahlenkranz, Ziel"));
     // Picked up and moved on by keys: the name of the focused field
     // follows its symbol.
     b.key(Qt::Key_Space);
@@ -540,8 +551,8 @@ void TestKeyboard::accessibleFocusAndNames()
     b.key(Qt::Key_Return);
     QCOMPARE(b.text("lstat"), QStringLiteral("Gültiger Zug."));
     QVERIFY(Accessible(b.image("f21"))->state().focused);
-    QCOMPARE(Name(b.image("f21")), QStringLiteral("Äußerer Ring, Position 1: Strahlenkranz"));
-    QCOMPARE(Name(b.image("f28")), QStringLiteral("Äußerer Ring, Position 8: Windrad"));
+    QCOMPARE(Name(b.image("f21")), QStringLiteral("Äußerer Ring, Position 1: Strahlenkranz, passt"));
+    QCOMPARE(Name(b.image("f28")), QStringLiteral("Äußerer Ring, Position 8: Windrad, Ziel"));
     // The tool's own focus action moves the cursor.
     QAccessibleInterface* f16 = Accessible(b.image("f16"));
     QVERIFY(f16->actionInterface()->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
@@ -554,6 +565,83 @@ void TestKeyboard::accessibleFocusAndNames()
     for (int ring = 1; ring <= 2; ++ring) {
         for (int p = 1; p <= 8; ++p)
             QVERIFY(!Accessible(b.image(FieldName(ring, p)))->state().focused);
+    }
+}
+
+void TestKeyboard::namesRolesAndStates_data()
+{
+    QTest::addColumn<QList<int>>("presses");  // fields pressed, by tag
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("role");  // -1: not judged
+    QTest::addColumn<QString>("name");
+    using R = QAccessible::Role;
+    const auto row = [](const char* what, QList<int> presses, const char* object, int role,
+                        const char* name) {
+        QTest::newRow(what) << presses << QString::fromLatin1(object) << role << QString::fromUtf8(name);
+    };
+    // The first deal: inner 1..8, outer 2..8, 1 (no symbol matched); the
+    // second deal, after the round is won: the same.
+    row("dealt: the target's field", {}, "f11", R::ListItem, "Innerer Ring, Position 1: Strahlenkranz, Ziel");
+    row("dealt: another field", {}, "f12", R::ListItem, "Innerer Ring, Position 2: Windrad");
+    row("dealt: the centre", {}, "istage", -1, "Zielsymbol: Strahlenkranz");
+    row("picked up", {28}, "f28", R::ListItem, "Äußerer Ring, Position 8: Strahlenkranz, gehalten");
+    row("picked up: the other piece is the target still", {28}, "f11", R::ListItem,
+        "Innerer Ring, Position 1: Strahlenkranz, Ziel");
+    row("picked up: told", {28}, "Announcer", R::Notification, "Gültige Auswahl. Strahlenkranz gehalten.");
+    row("put back", {28, 28}, "f28", R::ListItem, "Äußerer Ring, Position 8: Strahlenkranz, Ziel");
+    row("put back: told", {28, 28}, "Announcer", R::Notification, "Rücknahme.");
+    row("rejected pick: told", {12}, "Announcer", R::Notification, "Ungültige Auswahl.");
+    row("rejected while held: told", {28, 11}, "Announcer", R::Notification, "Fehler.");
+    row("rejected while held: still held", {28, 11}, "f28", R::ListItem,
+        "Äußerer Ring, Position 8: Strahlenkranz, gehalten");
+    row("moved: the piece matches", {28, 21}, "f21", R::ListItem,
+        "Äußerer Ring, Position 1: Strahlenkranz, passt");
+    row("moved: its partner too", {28, 21}, "f11", R::ListItem,
+        "Innerer Ring, Position 1: Strahlenkranz, passt");
+    row("moved: the displaced piece is the new target", {28, 21}, "f28", R::ListItem,
+        "Äußerer Ring, Position 8: Windrad, Ziel");
+    row("moved: told", {28, 21}, "Announcer", R::Notification,
+        "Gültiger Zug. Strahlenkranz passt. Ziel: Windrad. Züge: 49.");
+    row("moved: the legend row of the matched symbol", {28, 21}, "s1", -1, "Strahlenkranz: passt");
+    row("moved: the legend row of another", {28, 21}, "s2", -1, "Windrad");
+    row("moved: the counter holds its caption", {28, 21}, "lzuege", R::StaticText, "Züge: 49");
+    row("a caption is not read on its own", {}, "Label2", R::NoRole, "");
+    row("the counters' panel is the status bar", {}, "Panel3", R::StatusBar, "");
+    row("a round won: told with the next round", {22, 21}, "Announcer", R::Notification,
+        "Runde gewonnen! Punkte: 3850. Neue Runde. Ziel: Strahlenkranz. Züge: 50.");
+    row("a round won: the next round's fields", {22, 21}, "f21", R::ListItem,
+        "Äußerer Ring, Position 1: Windrad");
+}
+
+// What an assistive tool reads of the board after a few presses: names
+// with the fields' states, the legend, the counters, the announcement.
+void TestKeyboard::namesRolesAndStates()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    Board b;
+    b.start();
+    // The round of "a round won" is won by its first move (outer 1 and 2
+    // swapped); every other row plays the identity and shifted deal.
+    const bool wins = presses == QList<int>{22, 21};
+    b.random.deal(kIdentity, wins ? kOneMoveLeft : kShifted);
+    b.random.deal(kIdentity, kShifted);
+    Item(b.form.get(), QStringLiteral("Neu1"))->trigger();
+    for (int tag : presses)
+        b.form->f18Click(FieldId::FromTag(tag));
+    QObject* target = b.form->findChild<QObject*>(object);
+    QVERIFY2(target, qPrintable(object));
+    QAccessibleInterface* iface = Accessible(target);
+    QVERIFY(iface);
+    if (role >= 0)
+        QCOMPARE(int(iface->role()), role);
+    if (role != QAccessible::NoRole && role != QAccessible::StatusBar)
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    if (role == QAccessible::ListItem) {
+        QVERIFY(iface->state().focusable);
+        QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
 }
 
@@ -667,7 +755,7 @@ void TestKeyboard::wholeGameByKeys()
         const QString symbol = target.mid(prefix.size());
         int where = 0;
         for (int p = 1; p <= 8 && !where; ++p) {
-            if (Name(b.image(FieldName(1, p))).endsWith(QStringLiteral(": ") + symbol))
+            if (ShownSymbol(Name(b.image(FieldName(1, p)))) == symbol)
                 where = p;
         }
         QVERIFY2(where, qPrintable(symbol));

@@ -1215,17 +1215,26 @@ void TestMainWindow::accessibleNames()
     g.newGame(kIdentity, kShifted);
     const char* names[] = {"Strahlenkranz", "Windrad", "Vierpass", "Stern",
                            "Rosette",       "Blüte",   "Kreuz",    "Apfel"};
+    // Symbol 1 is the target: its two fields say so.
+    const auto target = [](bool is) { return is ? QStringLiteral(", Ziel") : QString(); };
     for (int p = 1; p <= 8; ++p) {
         QCOMPARE(Accessible(g.image(FieldName(1, p))),
-                 QStringLiteral("Innerer Ring, Position %1: %2").arg(p).arg(QString::fromUtf8(names[p - 1])));
+                 QStringLiteral("Innerer Ring, Position %1: %2")
+                     .arg(p)
+                     .arg(QString::fromUtf8(names[p - 1]) + target(p == 1)));
         QCOMPARE(Accessible(g.image(FieldName(2, p))),
-                 QStringLiteral("Äußerer Ring, Position %1: %2").arg(p).arg(QString::fromUtf8(names[p % 8])));
+                 QStringLiteral("Äußerer Ring, Position %1: %2")
+                     .arg(p)
+                     .arg(QString::fromUtf8(names[p % 8]) + target(p == 8)));
     }
     QCOMPARE(Accessible(g.image("istage")), QStringLiteral("Zielsymbol: Strahlenkranz"));
     g.click(1, 1);
     g.click(1, 2);
-    QCOMPARE(Accessible(g.image("f11")), QStringLiteral("Innerer Ring, Position 1: Windrad"));
+    QCOMPARE(Accessible(g.image("f11")), QStringLiteral("Innerer Ring, Position 1: Windrad, passt"));
     QCOMPARE(Accessible(g.image("f12")), QStringLiteral("Innerer Ring, Position 2: Strahlenkranz"));
+    QCOMPARE(Accessible(g.image("f13")), QStringLiteral("Innerer Ring, Position 3: Vierpass, Ziel"));
+    QCOMPARE(Accessible(g.image("s2")), QStringLiteral("Windrad: passt"));
+    QCOMPARE(Accessible(g.image("s3")), QStringLiteral("Vierpass"));
     QCOMPARE(Accessible(g.image("istage")), QStringLiteral("Zielsymbol: Vierpass"));
     QCOMPARE(Accessible(Label(g.form.get(), "lzuege")), QStringLiteral("Züge: 49"));
     QCOMPARE(Accessible(Label(g.form.get(), "lstat")), QStringLiteral("Gültiger Zug."));

@@ -1,0 +1,543 @@
+#!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""A whole game by keys with a real screen reader, judged by what it says.
+
+Orca runs with German speech through speech-dispatcher (espeak-ng into the
+test desktop's null sink) on the session's accessibility bus; its debug log
+is the transcript, each "SPEECH OUTPUT: '...'" line one utterance. The
+program runs beside it; xdotool is the player's keyboard and pyatspi the
+player's memory of the board (what Orca read out on the way there). The
+game is played at "&Schwer" until the last life is gone, and Orca must say:
+  - the field under the cursor on each arrow key, with its state, and never
+    "Druckknopf";
+  - one announcement after every pick-up, move, put-back and rejection:
+    the status text and what changed (matched symbols, target, moves left),
+    the end of each round with points, lives and the new target;
+  - the status bar on Orca's "read status bar" command, each counter once;
+  - the game-over box, the name entry, and the highscore table on opening;
+  - the question on quitting.
+A keypad key that Orca takes for itself ("Where am I", KP_Enter) must never
+act in the game. Run inside scripts/with-test-env and a D-Bus session of
+its own (dbus-run-session); it exits with 77 (skipped) only where there is
+no display.
+
+    tst_orca.py PROGRAM [TRANSCRIPT]
+
+TRANSCRIPT, if given, receives everything Orca said during the game.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+# Orca's debug log, an outside contract: one line per utterance.
+# What follows the quoted text (the voice, the speech settings) varies.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$")
+ROLE_BUTTON = "Druckknopf"
+
+passed = 0
+failures = []
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+        print("PASS:", what)
+    else:
+        failures.append(what)
+        print("FAIL:", what)
+    return condition
+
+
+class Fatal(Exception):
+    pass
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, text=True, timeout=30).stdout.strip()
+
+
+def key(*keys):
+    run("xdotool", "key", "--delay", "40", *keys)
+
+
+def pump():
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def poll(predicate, seconds=10.0):
+    end = time.monotonic() + seconds
+    while True:
+        pump()
+        try:
+            value = predicate()
+        except Exception:  # an object gone while it was read
+            value = None
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(0.03)
+
+
+class Transcript:
+    """What Orca said, read from its debug log as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+        self.seen = 0  # utterances before this were matched or passed over
+        self._offset = 0
+        self._raw = 0
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self._offset)
+                chunk = log.read()
+        except FileNotFoundError:
+            return
+        end = chunk.rfind("\n") + 1
+        self._offset += len(chunk[:end].encode("utf-8", errors="replace"))
+        for line in chunk[:end].splitlines():
+            self._raw += 1
+            m = SPOKEN.search(line)
+            if m:
+                self.lines.append(m.group(1))
+
+    def mark(self):
+        self.read()
+        self.seen = len(self.lines)
+
+    def wait(self, pattern, seconds=10.0, what=None):
+        """The first utterance since the mark that matches `pattern`; the mark
+        moves past it. None (and a failed check) when none came in time."""
+        regex = re.compile(pattern)
+        end = time.monotonic() + seconds
+        while True:
+            self.read()
+            for i in range(self.seen, len(self.lines)):
+                if regex.search(self.lines[i]):
+                    self.seen = i + 1
+                    if what:
+                        check(True, f"{what}: \"{self.lines[i]}\"")
+                    return self.lines[i]
+            if time.monotonic() >= end:
+                if what:
+                    check(False, f"{what}: nothing matching /{pattern}/ in {self.lines[self.seen:][-6:]}")
+                return None
+            time.sleep(0.03)
+
+    def since(self, start):
+        self.read()
+        return self.lines[start:]
+
+
+def start_services(tmp, env):
+    """The accessibility bus, speech-dispatcher and Orca, all inside the
+    test's D-Bus session. Returns the processes and the transcript."""
+    procs = []
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    procs.append(bus)
+    address = poll(lambda: run("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                               "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"), 20)
+    if not address:
+        raise Fatal("the accessibility bus did not start")
+    speech = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    procs.append(speech)
+    socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    if not poll(lambda: os.path.exists(socket), 20):
+        raise Fatal("speech-dispatcher did not open its socket")
+
+    prefs = os.path.join(tmp, "orca")
+    os.makedirs(prefs)
+    with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+        # The speech server chosen: no first-run wizard.
+        f.write('{"general": {"speechServerFactory": "speechdispatcherfactory", "firstStart": false},'
+                ' "profiles": {"default": {"profile": ["Default", "default"]}},'
+                ' "pronunciations": {}, "keybindings": {}}')
+    log = os.path.join(tmp, "orca.log")
+    # Orca's own start script, with its debug log written line by line (it
+    # buffers it otherwise) and without its search for other Orcas of this
+    # user, which are other tests' business.
+    launcher = (
+        "import runpy, sys\n"
+        "log = sys.argv[1]\n"
+        "sys.argv = ['orca'] + sys.argv[2:]\n"
+        "script = runpy.run_path('/usr/bin/orca', run_name='orca_launcher')\n"
+        "from orca import debug\n"
+        "debug.debugLevel = debug.LEVEL_ALL\n"
+        "debug.eventDebugLevel = debug.LEVEL_OFF\n"
+        "debug.debugFile = open(log, 'w', buffering=1)\n"
+        "script['main'].__globals__['otherOrcas'] = lambda: []\n"
+        "sys.exit(script['main']())\n")
+    out = open(os.path.join(tmp, "orca.out"), "w")
+    orca = subprocess.Popen(["/usr/bin/python3", "-c", launcher, log, "-u", prefs], env=env, stdout=out,
+                            stderr=subprocess.STDOUT)
+    procs.append(orca)
+    transcript = Transcript(log)
+    if not poll(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 30):
+        raise Fatal("Orca wrote no debug log (see orca.out)")
+    if transcript.wait(r".", 30) is None:
+        transcript.read()
+        raise Fatal("Orca's debug log has no line matching /SPEECH OUTPUT: '...'/ after "
+                    f"{transcript._raw} lines: its format has changed, or Orca does not speak")
+    return procs, transcript
+
+
+def german_locale(tmp):
+    """de_DE.UTF-8 compiled into the test's own folder: Orca speaks German
+    whatever the machine's locales are."""
+    folder = os.path.join(tmp, "locale")
+    os.makedirs(folder)
+    subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(folder, "de_DE.UTF-8")],
+                   check=True, capture_output=True, timeout=60)
+    return folder
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    keep = sys.argv[2] if len(sys.argv) > 2 else ""
+    if not os.environ.get("DISPLAY"):
+        print("SKIP: no X server (run inside scripts/with-test-env)")
+        return SKIP
+    for tool in ("orca", "speech-dispatcher", "localedef", "xdotool", "gdbus"):
+        if not shutil.which(tool):
+            print(f"FAIL: {tool} is not installed (deps/debian-packages.txt has it)")
+            return 1
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        print("FAIL: no D-Bus session (run inside dbus-run-session)")
+        return 1
+    import pyatspi
+
+    tmp = tempfile.mkdtemp(prefix="rondelix-orca.")
+    env = dict(os.environ)
+    for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+        env[name] = os.path.join(tmp, name.lower())
+        os.makedirs(env[name])
+    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    env["LOCPATH"] = german_locale(tmp)
+    env.update(LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8", LANGUAGE="de")
+    env.pop("QT_QPA_PLATFORM", None)
+    env.pop("QT_SCALE_FACTOR", None)
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    # pyatspi in this process reads the same bus as Orca.
+    os.environ.update(XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+
+    procs = []
+    game = None
+    transcript = None
+    start_of_game = 0
+    try:
+        procs, transcript = start_services(tmp, env)
+        check(True, f"Orca speaks before the game starts: \"{transcript.lines[0]}\"")
+        folder = os.path.join(tmp, "game")
+        os.makedirs(folder)
+        transcript.mark()
+        start_of_game = transcript.seen
+        game = subprocess.Popen([program], cwd=folder, env=env)
+        play(transcript, pyatspi, game)
+    except Fatal as e:
+        check(False, str(e))
+    finally:
+        if transcript:
+            said = transcript.since(start_of_game)
+            print("--- what Orca said during the game ---")
+            for line in said:
+                print("  " + line)
+            if keep:
+                with open(keep, "w", encoding="utf-8") as f:
+                    f.write("\n".join(said) + "\n")
+        for p in ([game] if game else []) + procs[::-1]:
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+    print(f"{passed} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+RINGS = {1: "Innerer", 2: "Äußerer"}
+
+
+class Board:
+    """The board as the player has heard it: the fields' and the centre's
+    names, read through the accessibility bus."""
+
+    def __init__(self, pyatspi, frame):
+        self.pyatspi = pyatspi
+        self.frame = frame
+        self.fields = {}
+        for acc in walk(frame):
+            for ring, word in RINGS.items():
+                m = re.match(word + r" Ring, Position (\d): ", acc.name or "")
+                if m:
+                    self.fields[(ring, int(m.group(1)))] = acc
+            if (acc.name or "").startswith("Zielsymbol: "):
+                self.centre = acc
+        self.cursor = None  # hidden until the first key
+
+    def symbol(self, ring, position):
+        return self.fields[(ring, position)].name.split(": ", 1)[1].split(",")[0]
+
+    def target(self):
+        return self.centre.name[len("Zielsymbol: "):]
+
+    def layout(self):
+        pump()
+        return {f: self.symbol(*f) for f in self.fields}
+
+    def walk_keys(self, ring, position):
+        """The arrow keys from the cursor to a field: the first key shows the
+        cursor where it is (inner 8, or where it was)."""
+        keys = []
+        if self.cursor is None:
+            keys.append("Down")
+            self.cursor = (1, 8)
+        r, p = self.cursor
+        if ring != r:
+            keys.append("Up" if ring == 2 else "Down")
+        steps = (position - p) % 8
+        keys += ["Right"] * steps if steps <= 4 else ["Left"] * (8 - steps)
+        self.cursor = (ring, position)
+        return keys
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role=None, name=None):
+    for acc in walk(root):
+        if role is not None and acc.getRoleName() != role:
+            continue
+        if name is not None and acc.name != name:
+            continue
+        return acc
+    return None
+
+
+def press(acc):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+def matched_after(layout, piece, step):
+    """How many symbols are matched after moving `piece` one step."""
+    ring, p = piece
+    q = (p - 1 + step) % 8 + 1
+    after = dict(layout)
+    after[(ring, p)], after[(ring, q)] = layout[(ring, q)], layout[(ring, p)]
+    return sum(after[(1, i)] == after[(2, i)] for i in range(1, 9)), q
+
+
+def choose_move(layout, target):
+    """The move of the target's piece that leaves most symbols matched, but
+    never all eight: the rounds are to be lost, so that the game ends."""
+    best = None
+    for piece in [f for f, s in layout.items() if s == target]:
+        for step in (1, -1):
+            count, to = matched_after(layout, piece, step)
+            if count < 8 and (best is None or count > best[0]):
+                best = (count, piece, (piece[0], to))
+    return best[1], best[2]
+
+
+def menu(t, alt, first_item):
+    """Opens a menu by its access key, once Orca reads its first item."""
+    for _ in range(3):
+        t.mark()
+        key(alt)
+        if t.wait(first_item, 4):
+            return
+        key("Escape", "Escape")
+    check(False, f"{alt} opens its menu")
+
+
+def play(t, pyatspi, game):
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = poll(lambda: next((a for a in desktop if a is not None and a.name == "rondelix"), None), 30)
+    if not app:
+        raise Fatal("the program is not on the accessibility bus")
+    info = poll(lambda: find(app, role="dialog", name="Programminfo"), 20)
+    frame = poll(lambda: find(app, role="frame", name="Rondelix V1.0"), 20)
+    if not info or not frame:
+        raise Fatal("the main window and the greeting did not appear")
+    t.wait(r"Programminfo", 15, "the greeting is read when it opens")
+
+    # The greeting closes only by its OK (by Orca's flat review and a click,
+    # here by the same press action that click routes to).
+    t.mark()
+    press(find(info, role="push button", name="OK"))
+    line = t.wait(r"Innerer Ring, Position 8: leer", 10, "after the greeting: the main window and the board's field")
+    check(line is not None and ROLE_BUTTON not in line, "the field is not called a button")
+
+    # "&Optionen" > "Schwierigkeits&grad" > "&Schwer": 20 moves a round.
+    # (On a loaded machine the first Alt key after a window's activation is
+    # now and then lost: Escape and again.)
+    menu(t, "alt+o", r"Schwierigkeitsgrad")
+    key("g")
+    t.wait(r"Leicht", 5)
+    t.mark()
+    key("s")
+    t.wait(r"Position 8", 5)
+    menu(t, "alt+s", r"^Neu")
+    t.mark()
+    key("n")
+    t.wait(r"Benachrichtigung Neues Spiel\. Ziel: Strahlenkranz\. Züge: 20\.", 10,
+           "a new game is announced with its target and moves")
+
+    board = Board(pyatspi, frame)
+    check(len(board.fields) == 16, "the sixteen fields are on the bus")
+
+    # The first arrow key shows the cursor on the field that has the focus.
+    key(*board.walk_keys(1, 8))
+
+    # The status bar: Orca's "read status bar" (Insert + KP_Enter twice).
+    t.mark()
+    key("Insert+KP_Enter", "Insert+KP_Enter")
+    line = t.wait(r"Züge: 20", 5, "Orca finds the status bar")
+    if line:
+        count = " ".join(t.since(t.seen - 1)).count("Züge")
+        check(count == 1, f"the moves counter is read once ({count})")
+
+    layout = board.layout()
+    target = board.target()
+    not_target = next(f for f, s in layout.items() if s != target and f[0] == 1)
+
+    # A rejection: a field that does not show the target.
+    t.mark()
+    key(*board.walk_keys(*not_target))
+    t.wait(r"^Innerer Ring, Position %d: " % not_target[1], 5, "the arrow keys read each field")
+    key("space")
+    t.wait(r"Benachrichtigung Ungültige Auswahl\.$", 5, "a pick of the wrong symbol is told")
+
+    # Pick-up, put back, pick-up again, a press in the other ring, the move.
+    piece, to = choose_move(layout, target)
+    t.mark()
+    key(*board.walk_keys(*piece))
+    line = t.wait(r": %s, Ziel" % target, 5, "the target's field is read as the target")
+    check(line is not None and ROLE_BUTTON not in line, "no field is called a button")
+
+    # A keypad key Orca takes for itself never acts in the game: "Where am
+    # I" (KP_Enter) on the target's field, three times, picks nothing up.
+    for _ in range(3):
+        t.mark()
+        key("KP_Enter")
+        t.wait(r"von \d+", 5)
+    start = t.seen
+    time.sleep(1.0)
+    leaked = [line for line in t.since(start) if "Benachrichtigung" in line]
+    check(not leaked and "gehalten" not in board.fields[piece].name,
+          f"KP_Enter, which Orca consumed, does not press the field ({leaked})")
+
+    t.mark()
+    key("space")
+    t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\.$" % target, 5, "the pick-up is told with the held piece")
+    key("space")
+    t.wait(r"Benachrichtigung Rücknahme\.$", 5, "putting it back is told")
+    key("space")
+    t.wait(r"Benachrichtigung Gültige Auswahl\.", 5)
+    other = (3 - piece[0], piece[1])
+    key(*board.walk_keys(*other))
+    key("space")
+    t.wait(r"Benachrichtigung Fehler\.$", 5, "a press in the other ring is told")
+    key(*board.walk_keys(*to))
+    line = t.wait(r"^%s Ring, Position %d: " % (RINGS[to[0]], to[1]), 5)
+    key("space")
+    line = t.wait(r"Benachrichtigung Gültiger Zug\.", 5, "the move is told")
+    check(line is not None and "Züge: 19." in line and "Ziel: " in line,
+          "after the move: the new target and the moves left")
+
+    # The rest of the game: every move told, every round's end with its
+    # points, lives and new target, until the last life.
+    rounds = 0
+    over = False
+    for _ in range(200):
+        layout = board.layout()
+        target = board.target()
+        piece, to = choose_move(layout, target)
+        t.mark()
+        key(*board.walk_keys(*piece), "space")
+        if not t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\." % target, 5):
+            check(False, f"picking up {target} at {piece} is told")
+            break
+        key(*board.walk_keys(*to), "space")
+        line = t.wait(r"Benachrichtigung (Gültiger Zug\.|Runde verloren!|Runde gewonnen!|Spiel verloren)", 8)
+        if line is None:
+            check(False, "every move is told")
+            break
+        if "Runde verloren!" in line or "Runde gewonnen!" in line:
+            rounds += 1
+            if rounds == 1:
+                check(re.search(r"Punkte: \d+\..*Neue Runde\. Ziel: Strahlenkranz\. Züge: 20\.", line),
+                      f"a round's end is told with points, lives and the new round: \"{line}\"")
+            poll(lambda: board.target() == "Strahlenkranz", 5)
+        elif "Spiel verloren" in line:
+            check("Leben: 0." in line and "Züge: 0." in line, f"the game's end is told: \"{line}\"")
+            over = True
+            break
+    check(over and rounds >= 4, f"the game was played to its end ({rounds + 1} rounds)")
+    if not over:
+        return
+
+    t.wait(r"Leider haben Sie dieses Spiel verloren\. Sie haben insgesamt \d+ Punkte erspielt\.", 10,
+           "the game-over box is read")
+    key("Return")
+    t.wait(r"Highscoreeintrag", 10, "the name entry is read")
+    t.wait(r"Bitte Name angeben", 5)
+    key("O", "r", "c", "a", "Return")
+    t.wait(r"\"Orca\" übernehmen\?", 10, "the question about the name is read")
+    t.mark()
+    key("Return")
+    t.wait(r"Rondelix V1\.0|Position \d", 10, "back on the board after the boxes")
+
+    # The highscore window, read when it opens.
+    menu(t, "alt+s", r"^Neu")
+    t.mark()
+    key("h")
+    t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", 10, "the highscore table is read on opening")
+    scores = poll(lambda: find(app, role="dialog", name="Highscore"), 5)
+    if scores:
+        t.mark()
+        press(find(scores, role="push button", name="OK"))
+        t.wait(r"Position \d", 10, "after the highscore window: the board's field")
+
+    # Quitting: the question is read, Return answers it.
+    menu(t, "alt+s", r"^Neu")
+    t.mark()
+    key("b")
+    t.wait(r"Programm beenden\?", 10, "the question on quitting is read")
+    key("Return")
+    check(poll(lambda: game.poll() is not None, 10), "Return answers Yes and the program ends")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
