@@ -622,8 +622,23 @@ int TForm1::shownSymbol(FieldId field) const { return field.valid() ? shown_[fie
 
 void TForm1::SetMarkVisible(int symbol, bool visible)
 {
-    if (symbol >= 1 && symbol <= kSymbols)
-        marks_[At(symbol)]->setVisible(visible);
+    if (symbol >= 1 && symbol <= kSymbols) {
+        TImage* mark = marks_[At(symbol)];
+        if (visible && mark->isHidden()) {
+            // Assistive tools keep what they once learnt of an object and
+            // hear of a widget shown only that it is "showing", not that it
+            // is visible now too: an appearing mark is a new object to them.
+            if (QAccessible::isActive()) {
+                if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(mark))
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+            }
+            mark->setVisible(true);
+            QAccessibleEvent created(mark, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&created);
+        } else {
+            mark->setVisible(visible);
+        }
+    }
     refreshBoard();
 }
 

@@ -20,6 +20,8 @@ game is played at "&Schwer" until the last life is gone, and Orca must say:
   - the status bar on Orca's "read status bar" command, each counter once;
   - the game-over box, the name entry, and the highscore table on opening;
   - the question on quitting.
+The greeting and the highscore window are closed as the help tells: Orca's
+flat review to OK and a click there.
 A keypad key that Orca takes for itself ("Where am I", KP_Enter) must never
 act in the game. Run inside scripts/with-test-env and a D-Bus session of
 its own (dbus-run-session); it exits with 77 (skipped) only where there is
@@ -41,7 +43,7 @@ import time
 SKIP = 77
 # Orca's debug log, an outside contract: one line per utterance.
 # What follows the quoted text (the voice, the speech settings) varies.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\{.*\})?\s*$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\[.*\]|\{.*\})?\s*$")
 ROLE_BUTTON = "Druckknopf"
 
 passed = 0
@@ -138,6 +140,19 @@ class Transcript:
                     check(False, f"{what}: nothing matching /{pattern}/ in {self.lines[self.seen:][-6:]}")
                 return None
             time.sleep(0.03)
+
+    def quiet(self, seconds=0.5, longest=5.0):
+        """Waits until Orca has said nothing new for `seconds`."""
+        end = time.monotonic() + longest
+        self.read()
+        count, since = len(self.lines), time.monotonic()
+        while time.monotonic() < end:
+            time.sleep(0.05)
+            self.read()
+            if len(self.lines) != count:
+                count, since = len(self.lines), time.monotonic()
+            elif time.monotonic() - since >= seconds:
+                return
 
     def since(self, start):
         self.read()
@@ -273,6 +288,9 @@ def main():
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        # Orca's whole debug log, where asked for (to see why a step failed).
+        if os.environ.get("RONDELIX_ORCA_LOG") and os.path.exists(os.path.join(tmp, "orca.log")):
+            shutil.copy(os.path.join(tmp, "orca.log"), os.environ["RONDELIX_ORCA_LOG"])
         shutil.rmtree(tmp, ignore_errors=True)
 
     print(f"{passed} passed, {len(failures)} failed")
@@ -343,10 +361,12 @@ def find(root, role=None, name=None):
     return None
 
 
-def press(acc):
-    action = acc.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
+def mark_showing(pyatspi, frame, symbol):
+    for acc in walk(frame):
+        if acc.name == f"Haken: {symbol} passt":
+            states = acc.getState()
+            return states.contains(pyatspi.STATE_VISIBLE) and states.contains(pyatspi.STATE_SHOWING)
+    return False
 
 
 def matched_after(layout, piece, step):
@@ -370,9 +390,23 @@ def choose_move(layout, target):
     return best[1], best[2]
 
 
+def close_by_flat_review(t, what):
+    """Insert+KP_9 (flat review: the end of the window), KP_Divide (a left
+    click on the item reviewed)."""
+    t.mark()
+    key("Insert+KP_Page_Up")
+    t.wait(r"\bOK$", 5, f"{what}: flat review ends on OK")
+    t.mark()
+    key("KP_Divide")
+
+
 def menu(t, alt, first_item):
     """Opens a menu by its access key, once Orca reads its first item."""
-    for _ in range(3):
+    for _ in range(4):
+        # A key sent while Orca is still busy with what went before may
+        # reach Qt only after its 100 ms wait for Orca, and a menu's access
+        # key then misses its shortcut.
+        t.quiet()
         t.mark()
         key(alt)
         if t.wait(first_item, 4):
@@ -391,11 +425,11 @@ def play(t, pyatspi, game):
     if not info or not frame:
         raise Fatal("the main window and the greeting did not appear")
     t.wait(r"Programminfo", 15, "the greeting is read when it opens")
+    time.sleep(0.5)
 
-    # The greeting closes only by its OK (by Orca's flat review and a click,
-    # here by the same press action that click routes to).
-    t.mark()
-    press(find(info, role="push button", name="OK"))
+    # The greeting closes only by its OK: the way the help tells, Orca's
+    # flat review to its end (OK, bottom right) and a left click there.
+    close_by_flat_review(t, "the greeting")
     line = t.wait(r"Innerer Ring, Position 8: leer", 10, "after the greeting: the main window and the board's field")
     check(line is not None and ROLE_BUTTON not in line, "the field is not called a button")
 
@@ -480,6 +514,7 @@ def play(t, pyatspi, game):
     # points, lives and new target, until the last life.
     rounds = 0
     over = False
+    mark_checked = False
     for _ in range(200):
         layout = board.layout()
         target = board.target()
@@ -494,6 +529,13 @@ def play(t, pyatspi, game):
         if line is None:
             check(False, "every move is told")
             break
+        matched = re.search(r"Gültiger Zug\. (\w+) passt\.", line)
+        if matched and not mark_checked:
+            # Its check mark appeared: flat review sees it as a tool that
+            # has read the panel before would.
+            mark_checked = True
+            check(poll(lambda: mark_showing(pyatspi, frame, matched.group(1)), 5),
+                  f"the check mark of {matched.group(1)} is visible and showing to assistive tools")
         if "Runde verloren!" in line or "Runde gewonnen!" in line:
             rounds += 1
             if rounds == 1:
@@ -524,11 +566,9 @@ def play(t, pyatspi, game):
     t.mark()
     key("h")
     t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", 10, "the highscore table is read on opening")
-    scores = poll(lambda: find(app, role="dialog", name="Highscore"), 5)
-    if scores:
-        t.mark()
-        press(find(scores, role="push button", name="OK"))
-        t.wait(r"Position \d", 10, "after the highscore window: the board's field")
+    time.sleep(0.5)
+    close_by_flat_review(t, "the highscore window")
+    t.wait(r"Position \d", 10, "after the highscore window: the board's field")
 
     # Quitting: the question is read, Return answers it.
     menu(t, "alt+s", r"^Neu")

@@ -466,15 +466,20 @@ void TestKeyboard::functionAndAccessKeysStillWork()
 void TestKeyboard::frameAroundTheField_data()
 {
     QTest::addColumn<qreal>("scale");
-    QTest::newRow("1x") << 1.0;
-    QTest::newRow("2x") << 2.0;
+    QTest::addColumn<bool>("held");
+    QTest::newRow("1x") << 1.0 << false;
+    QTest::newRow("2x") << 2.0 << false;
+    QTest::newRow("1x, the piece held") << 1.0 << true;
+    QTest::newRow("2x, the piece held") << 2.0 << true;
 }
 
 // The frame as it is drawn, at 1x and at 2x: around the field's box and
-// nowhere else, each band one colour with no blended pixel.
+// nowhere else, each band one colour with no blended pixel. A held piece
+// has a second frame just outside, with a yellow line.
 void TestKeyboard::frameAroundTheField()
 {
     QFETCH(qreal, scale);
+    QFETCH(bool, held);
     Board b;
     b.start();
     b.newGame(kIdentity, kShifted);
@@ -486,36 +491,51 @@ void TestKeyboard::frameAroundTheField()
         return image;
     };
     const QImage without = grab();
-    b.walkTo(2, 3);
+    // Outer 8 shows the target, symbol 1.
+    b.walkTo(2, held ? 8 : 3);
+    if (held) {
+        b.key(Qt::Key_Space);
+        QVERIFY(b.form->state().selected);
+    }
     const QImage with = grab();
-    const QRect box = b.image("f23")->geometry();
+    const QRect box = b.image(held ? "f28" : "f23")->geometry();
     const int w = BoardCursor::kWidth;
-    const QRect outer = box.adjusted(-w, -w, w, w);
+    const QRect cursorFrame = box.adjusted(-w, -w, w, w);
+    const QRect outer = held ? box.adjusted(-2 * w, -2 * w, 2 * w, 2 * w) : cursorFrame;
     int changedOutside = 0, wrongInside = 0, bandPixels = 0;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
             const QPoint logical(int(x / scale), int(y / scale));
             const bool inFrame = outer.contains(logical) && !box.contains(logical);
             if (!inFrame) {
-                changedOutside += with.pixel(x, y) != without.pixel(x, y);
+                // The side panel tells of the pick-up in its status line.
+                const bool sidePanel =
+                    held && b.form->findChild<QWidget*>("Panel1")->geometry().contains(logical);
+                changedOutside += !sidePanel && with.pixel(x, y) != without.pixel(x, y);
                 continue;
             }
             ++bandPixels;
-            // Distance from the frame's outside edge, in logical pixels.
-            const int d = qMin(qMin(logical.x() - outer.left(), outer.right() - logical.x()),
-                               qMin(logical.y() - outer.top(), outer.bottom() - logical.y()));
+            // Distance from the outside edge of the frame it lies in, in
+            // logical pixels.
+            const QRect frame = cursorFrame.contains(logical) ? cursorFrame : outer;
+            const int d = qMin(qMin(logical.x() - frame.left(), frame.right() - logical.x()),
+                               qMin(logical.y() - frame.top(), frame.bottom() - logical.y()));
+            const QColor line = frame == cursorFrame ? BoardCursor::lightColor() : BoardCursor::heldColor();
             const QColor expected = d < BoardCursor::kDarkEdge ? BoardCursor::darkColor()
                                     : d < BoardCursor::kDarkEdge + BoardCursor::kLightLine
-                                        ? BoardCursor::lightColor()
+                                        ? line
                                         : BoardCursor::darkColor();
             wrongInside += QColor(with.pixel(x, y)) != expected;
         }
     }
     QCOMPARE(changedOutside, 0);
     QCOMPARE(wrongInside, 0);
-    QCOMPARE(bandPixels, int((58 * 58 - 50 * 50) * scale * scale));
-    // Hidden again by a click: the board around the field as it was.
+    const int side = 50 + 2 * (held ? 2 * w : w);
+    QCOMPARE(bandPixels, int((side * side - 50 * 50) * scale * scale));
+    // Hidden again by a click (on a field of the other ring: the piece stays
+    // held): the board around the field as it was.
     ClickField(b.form.get(), 1, 5);
+    QCOMPARE(bool(b.form->state().selected), held);
     const QRect device(outer.topLeft() * scale, outer.size() * scale);
     QCOMPARE(grab().copy(device), without.copy(device));
 }
