@@ -57,18 +57,20 @@ QString join(const std::vector<double>& v)
     return parts.join(", ");
 }
 
-// Magnitude of the Hann-windowed DFT of s at frequency f.
+// Magnitude of the DFT of s (already windowed) at frequency f, by
+// Goertzel's recurrence: one multiplication per sample instead of a sine
+// and a cosine.
 double magnitudeAt(const std::vector<double>& s, double f)
 {
-    double re = 0, im = 0;
     const double w = 2 * M_PI * f / kRate;
-    const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1));
-        re += s[i] * hann * std::cos(w * double(i));
-        im -= s[i] * hann * std::sin(w * double(i));
+    const double coefficient = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (const double x : s) {
+        const double s0 = x + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
     }
-    return std::hypot(re, im);
+    return std::hypot(s1 - s2 * std::cos(w), s2 * std::sin(w));
 }
 
 }  // namespace
@@ -83,6 +85,8 @@ private slots:
     void course_data();
     void course();
     void fehlerSpectrum();
+    void noClippingNoTickAtTheEnd_data();
+    void noClippingNoTickAtTheEnd();
     void lookup_data();
     void lookup();
     void playFindsCueOrSoundsAlert_data();
@@ -230,8 +234,9 @@ void CueCatalogue::fehlerSpectrum()
     for (double v : s)
         mean += v;
     mean /= double(s.size());
-    for (double& v : s)
-        v -= mean;
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = (s[i] - mean) * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1)));  // Hann
 
     constexpr double lo = 60, hi = 2000, step = 0.5;
     std::vector<double> mag;
@@ -273,6 +278,42 @@ void CueCatalogue::fehlerSpectrum()
     }
     QVERIFY2(inHarmonics >= 0.8 * energy,
              qPrintable(QString("only %1 of the energy in the four harmonics").arg(inHarmonics / energy)));
+}
+
+// A cue never touches the limits of the 8-bit range (where it would sound
+// clipped), and it ends on silence: the step into the quiet after it is
+// at most one sample step, and the last millisecond has died away.
+// "Fehler" is the exception to the fade: its loudness course holds its full
+// level into its last slice of six samples, so it ends on a steep zero
+// crossing instead.
+void CueCatalogue::noClippingNoTickAtTheEnd_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<int>("lastMsAtMost");  // largest step from silence in the last millisecond
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << QString(e.resource) << (QByteArray(e.cue) == "Fehler" ? 128 : 2);
+}
+
+void CueCatalogue::noClippingNoTickAtTheEnd()
+{
+    QFETCH(QString, resource);
+    QFETCH(int, lastMsAtMost);
+    const WaveLayout w = readWave(resource);
+    const Chunk* data = w.find("data");
+    QVERIFY(data);
+    const auto sample = [&](quint32 i) { return int(quint8(w.bytes[data->offset + i])); };
+    int atLimits = 0;
+    for (quint32 i = 0; i < data->size; ++i)
+        atLimits += sample(i) == 0 || sample(i) == 255;
+    QCOMPARE(atLimits, 0);
+
+    const int last = sample(data->size - 1) - 128;
+    QVERIFY2(std::abs(last) <= 1, qPrintable(QString("the last sample lies %1 steps off silence").arg(last)));
+    int loudest = 0;
+    for (quint32 i = data->size - kRate / 1000; i < data->size; ++i)
+        loudest = std::max(loudest, std::abs(sample(i) - 128));
+    QVERIFY2(loudest <= lastMsAtMost,
+             qPrintable(QString("%1 steps off silence in the last millisecond").arg(loudest)));
 }
 
 void CueCatalogue::lookup_data()

@@ -42,8 +42,10 @@ Signal fehler(std::size_t samples)
             v += amp[k] * std::cos(kTwoPi * f0 * double(k + 1) * t);
         return v;
     };
-    // Place the waveform so that the cue, which ends at full level, ends
-    // near a zero crossing instead of on a crest.
+    // The cue holds its full level into its last slice (six samples, which
+    // a fade would empty), so it cannot fade out: the waveform is placed so
+    // that it ends on a steep zero crossing instead of on a crest, and the
+    // step into the silence after it is no tick.
     const double period = 1.0 / f0;
     double rms = 0;
     for (double a : amp)
@@ -244,13 +246,13 @@ Signal spiel(std::size_t samples)
 std::vector<CueRecipe> cueRecipes()
 {
     return {
-        {{"AUSWAHL", 5505, 100, {15, 1, 2}, 0.55}, [] { return auswahl(5505); }},
-        {{"FEHLER", 11031, 41, {3, 13, 14, 14, 15, 15}, 0.85}, [] { return fehler(11031); }},
-        {{"SETZEN", 11232, 100, {8, 21, 15, 6, 2, 1}, 0.7}, [] { return setzen(11232); }},
-        {{"SIEG", 13208, 100, {43, 59, 43, 23, 12, 6}, 0.5}, [] { return sieg(13208); }},
-        {{"RUNDE", 25676, 100, {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}, 0.8},
-         [] { return runde(25676); }},
-        {{"SPIEL", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}, 0.9}, [] { return spiel(20108); }},
+        {{"AUSWAHL", 5505, 100, {15, 1, 2}}, [] { return auswahl(5505); }},
+        // No fade: see fehler().
+        {{"FEHLER", 11031, 41, {3, 13, 14, 14, 15, 15}, 0.0}, [] { return fehler(11031); }},
+        {{"SETZEN", 11232, 100, {8, 21, 15, 6, 2, 1}}, [] { return setzen(11232); }},
+        {{"SIEG", 13208, 100, {43, 59, 43, 23, 12, 6}}, [] { return sieg(13208); }},
+        {{"RUNDE", 25676, 100, {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}}, [] { return runde(25676); }},
+        {{"SPIEL", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}}, [] { return spiel(20108); }},
     };
 }
 

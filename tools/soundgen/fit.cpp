@@ -13,17 +13,52 @@ namespace {
 
 std::size_t sliceCount(std::size_t samples) { return (samples + kSlice - 1) / kSlice; }
 
-// The soft ceiling: unity up to knee * c, then a quadratic bend that meets
-// the ceiling with zero slope at (2 - knee) * c, flat beyond.
-double ceilingOf(double v, double c, double knee)
+// The loudest a sample may go below and above silence, in full-scale
+// units: the peak's own level, but never the last step of the 8-bit range
+// (0 and 255), where a sample would sound clipped. Rounding stays inside.
+constexpr double kMostBelow = 127.4 / 128.0;
+constexpr double kMostAbove = 126.4 / 128.0;
+
+// The limiter's gain dips in over 1 ms before a sample that would pass the
+// ceiling and recovers over 4 ms after it (raised cosines): the waveform
+// keeps its shape, only its level bends, and no run of samples is
+// flattened against the ceiling as a clipper or a static soft ceiling
+// would flatten it.
+constexpr std::size_t kAttack = 22;
+constexpr std::size_t kRelease = 88;
+
+void limit(Signal& s, double below, double above)
 {
-    const double u = std::fabs(v) / c;
-    double y = u;
-    if (u >= 2.0 - knee)
-        y = 1.0;
-    else if (u > knee)
-        y = u - (u - knee) * (u - knee) / (4.0 * (1.0 - knee));
-    return std::copysign(y * c, v);
+    std::vector<double> logGain(s.size(), 0.0);
+    const auto shape = [](double d, std::size_t width) {
+        return 0.5 + 0.5 * std::cos(kPi * d / double(width));
+    };
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        const double ceiling = s[k] < 0 ? below : above;
+        const double v = std::fabs(s[k]);
+        if (v <= ceiling)
+            continue;
+        const double need = std::log(ceiling / v);
+        const std::size_t from = k >= kAttack ? k - kAttack + 1 : 0;
+        const std::size_t to = std::min(s.size(), k + kRelease);
+        for (std::size_t n = from; n < to; ++n) {
+            const double w = n < k ? shape(double(k - n), kAttack) : shape(double(n - k), kRelease);
+            logGain[n] = std::min(logGain[n], need * w);
+        }
+    }
+    for (std::size_t n = 0; n < s.size(); ++n)
+        s[n] *= std::exp(logGain[n]);
+}
+
+// The last stretch of a cue falls to silence along a raised cosine, so
+// that the step into the silence after it is no louder than one sample
+// step: no tick at the end, and a cue that ends at full level dies away
+// instead of stopping dead.
+void fadeOut(Signal& s, double seconds)
+{
+    const std::size_t n = std::min(s.size(), std::size_t(std::lround(seconds * kRate)));
+    for (std::size_t i = 0; i < n; ++i)
+        s[s.size() - 1 - i] *= ramp(double(i), 0.0, double(n));
 }
 
 // Per-sample gain: one value per slice, blended in the log domain over at
@@ -68,9 +103,21 @@ std::vector<std::uint8_t> render(const Signal& raw, const std::vector<double>& g
 {
     const std::vector<double> curve = gainCurve(gains, raw.size());
     Signal s(raw.size());
-    const double c = target.peak / 100.0;
     for (std::size_t n = 0; n < raw.size(); ++n)
-        s[n] = ceilingOf(raw[n] * curve[n], c, target.knee);
+        s[n] = raw[n] * curve[n];
+    const double c = target.peak / 100.0;
+    const double below = std::min(c, kMostBelow), above = std::min(c, kMostAbove);
+    // Limiting a lopsided waveform moves its mean; the cue is set back on
+    // silence, and what that pushes past the ceiling is limited again.
+    limit(s, below, above);
+    double mean = 0;
+    for (const double v : s)
+        mean += v;
+    mean /= double(s.size());
+    for (double& v : s)
+        v -= mean;
+    limit(s, below, above);
+    fadeOut(s, target.fadeSeconds);
     return quantise(s);
 }
 

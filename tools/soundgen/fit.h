@@ -3,9 +3,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Brings a synthesised cue onto its loudness course: a gain per 100 ms
-// slice, blended across the slice boundaries, a soft ceiling at the cue's
-// peak, and 8-bit quantisation, repeated until the measured course of the
-// final samples meets the target.
+// slice, blended across the slice boundaries, a look-ahead limiter at the
+// cue's peak (never at the limits of the 8-bit range), a fade to silence
+// over the last milliseconds and 8-bit quantisation, repeated until the
+// measured course of the final samples meets the target.
 #pragma once
 
 #include "dsp.h"
@@ -29,7 +30,7 @@ struct Target {
     std::size_t samples;
     double peak;
     std::vector<double> rms;
-    double knee;  // where the soft ceiling starts, as a fraction of the peak
+    double fadeSeconds = 0.010;  // the cue's last stretch, faded to silence
 };
 
 struct Fitted {
