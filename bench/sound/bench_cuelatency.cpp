@@ -9,8 +9,7 @@
 // delivery of the recording is stamped on arrival, which puts the sink's
 // samples on the clock the clicks are stamped with. Each window measures
 // its first cue after start-up (a fresh player) and then a run of picks and
-// moves. Run under scripts/with-test-env; prints the figures, judges
-// nothing.
+// moves. Prints the figures, judges nothing.
 #include "cuematch.h"
 #include "cueplayer.h"
 #include "engine.h"
@@ -89,12 +88,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int windows = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     const int movesPerWindow = argc > 2 ? std::max(1, atoi(argv[2])) : 6;
-    if (qEnvironmentVariable("RONDELIX_TEST_SINK").isEmpty()) {
-        std::fprintf(stderr, "bench_cuelatency: no test sound server (run under scripts/with-test-env)\n");
-        return 2;
-    }
-    TestSink sink;
-    const QString error = sink.open();
+    TestServer sink;
+    const QString error = sink.start();
     if (!error.isEmpty()) {
         std::fprintf(stderr, "bench_cuelatency: %s\n", qPrintable(error));
         return 2;
@@ -124,7 +119,7 @@ int main(int argc, char* argv[])
         form->engine().state().showinfo = false;
         QObject::connect(form.get(), &rondelix::TForm1::cueRequested,
                          [&](const QString& cue) { asked = cue; });
-        form->cuePlayer()->setOutput(sink.device());
+        form->cuePlayer()->setOutput(sink.sink().toUtf8());
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
             std::fprintf(stderr, "bench_cuelatency: the window was never shown\n");
@@ -145,7 +140,7 @@ int main(int argc, char* argv[])
         }
     }
     idle(300);
-    const double ahead = sinkLatencyMs(sink.name());
+    const double ahead = sinkLatencyMs(sink.sink());
     rec.stop();
 
     const std::vector<double> r = rec.samples();

@@ -419,6 +419,7 @@ void TForm1::FormCreate()
     engine_.Randomize();
     engine_.SetStartValues();
     cues_ = new CuePlayer(this);
+    cues_->setAlert([] { QApplication::beep(); });
 }
 
 bool TForm1::event(QEvent* e)
@@ -682,7 +683,7 @@ void TForm1::PlayWave(Cue cue)
     const QString& name = cueNames_[static_cast<std::size_t>(cue)];
     emit cueRequested(name);
     if (cues_)
-        cues_->play(name);
+        cues_->play(cue);
 }
 
 bool TForm1::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)

@@ -350,18 +350,23 @@ check_package() {
     # package that the package depends on, directly or through others, or
     # from an essential one. Not needed, and so not depended on: the Qt
     # plugins of other packages (Qt loads every image format and icon engine
-    # it finds) and libXcursor (which the X11 platform takes when present).
+    # it finds) and libXcursor with what it needs (which the X11 platform
+    # takes when present).
     local deps closure owners missing=""
     deps=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//' | sort -u)
+    closure_of() {  # closure_of <package...>: them and all they depend on
+        (printf '%s\n' "$@"; apt-cache depends --recurse --installed --no-recommends --no-suggests \
+             --no-conflicts --no-breaks --no-replaces --no-enhances "$@" 2>/dev/null |
+         sed -n 's/^ *|\{0,1\}\(Pre\)\{0,1\}Depends: //p; /^[^ ]/p') | sed 's/[<>]//g; s/:.*//' | sort -u
+    }
     # shellcheck disable=SC2086
-    closure=$( (echo "$deps"; apt-cache depends --recurse --installed --no-recommends --no-suggests \
-                  --no-conflicts --no-breaks --no-replaces --no-enhances $deps 2>/dev/null |
-              sed -n 's/^ *|\{0,1\}\(Pre\)\{0,1\}Depends: //p; /^[^ ]/p') | sed 's/[<>]//g; s/:.*//' | sort -u)
+    closure=$(closure_of $deps)
     local mapped
     mapped=$(awk '$6 ~ "^/usr/" { print $6 }' "/proc/$pid/maps" | sort -u)
     [ -n "$mapped" ] || fail "no file of the system seen in /proc/$pid/maps"
     owners=$(owners_of <<<"$mapped")
-    local optional="libxcursor1"
+    local optional
+    optional="$(closure_of libxcursor1 | grep -vxF "$closure" | tr '\n' ' ')"
     optional="$optional $(grep '/qt6/plugins/' <<<"$mapped" | owners_of | grep -vxF "$closure" | tr '\n' ' ')"
     for p in $owners; do
         grep -qx "$p" <<<"$closure" && continue

@@ -5,6 +5,8 @@
 // The six cues as the game knows them: sample counts and loudness course.
 #pragma once
 
+#include "engine.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,6 +14,7 @@
 namespace cuetest {
 
 struct CatalogueEntry {
+    rondelix::Cue id;
     const char* cue;       // the game's name for it
     const char* resource;  // ":/AUSWAHL.wav"
     int samples;
@@ -22,14 +25,25 @@ struct CatalogueEntry {
 inline const std::vector<CatalogueEntry>& catalogue()
 {
     static const std::vector<CatalogueEntry> entries = {
-        {"Auswahl", ":/AUSWAHL.wav", 5505, 100, {15, 1, 2}},
-        {"Fehler", ":/FEHLER.wav", 11031, 41, {3, 13, 14, 14, 15, 15}},
-        {"Setzen", ":/SETZEN.wav", 11232, 100, {8, 21, 15, 6, 2, 1}},
-        {"Sieg", ":/SIEG.wav", 13208, 100, {43, 59, 43, 23, 12, 6}},
-        {"Runde", ":/RUNDE.wav", 25676, 100, {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}},
-        {"Spiel", ":/SPIEL.wav", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}},
+        {rondelix::Cue::Auswahl, "Auswahl", ":/AUSWAHL.wav", 5505, 100, {15, 1, 2}},
+        {rondelix::Cue::Fehler, "Fehler", ":/FEHLER.wav", 11031, 41, {3, 13, 14, 14, 15, 15}},
+        {rondelix::Cue::Setzen, "Setzen", ":/SETZEN.wav", 11232, 100, {8, 21, 15, 6, 2, 1}},
+        {rondelix::Cue::Sieg, "Sieg", ":/SIEG.wav", 13208, 100, {43, 59, 43, 23, 12, 6}},
+        {rondelix::Cue::Runde,
+         "Runde",
+         ":/RUNDE.wav",
+         25676,
+         100,
+         {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}},
+        {rondelix::Cue::Spiel, "Spiel", ":/SPIEL.wav", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}},
     };
     return entries;
+}
+
+inline QString nameOf(rondelix::Cue cue)
+{
+    const std::string_view name = rondelix::CueName(cue);
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 constexpr int kRate = 22050;

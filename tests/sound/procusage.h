@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QString>
 #include <QTimer>
 
 #include <unistd.h>
@@ -61,6 +62,21 @@ inline Usage idleUsage(int ms)
     idle(ms);
     const Usage after = usageNow();
     return {after.cpuSeconds - before.cpuSeconds, after.wakeups - before.wakeups};
+}
+
+// The sound suites' idle check: what the process spends sitting in the
+// event loop for `ms`, logged; empty when within the limits, else what
+// went over.
+inline QString idleCheck(const char* situation, int ms, double cpuLimit, long wakeupLimit)
+{
+    const Usage spent = idleUsage(ms);
+    qInfo("idle %.1f s %s: %.3f s CPU, %ld context switches", ms / 1000.0, situation, spent.cpuSeconds,
+          spent.wakeups);
+    if (spent.cpuSeconds > cpuLimit)
+        return QString("%1 s CPU while idle %2").arg(spent.cpuSeconds).arg(situation);
+    if (spent.wakeups > wakeupLimit)
+        return QString("%1 wake-ups while idle %2").arg(spent.wakeups).arg(situation);
+    return {};
 }
 
 }  // namespace cuetest

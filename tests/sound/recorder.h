@@ -24,14 +24,16 @@ namespace cuetest {
 
 class Recorder {
 public:
-    explicit Recorder(const QString& source)
+    // At a latency of 10 ms unless asked otherwise; the sink the source
+    // monitors runs at least this fast then.
+    explicit Recorder(const QString& source, int latencyMs = 10)
     {
         QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
             data_ += proc_.readAllStandardOutput();
             arrivals_.push_back({nowNs(), sampleCount()});
         });
         proc_.start("parec", {"-d", source, "--raw", "--format=s16le", "--rate=22050", "--channels=1",
-                              "--latency-msec=10"});
+                              "--latency-msec=" + QString::number(latencyMs)});
     }
     ~Recorder() { stop(); }
 
@@ -42,8 +44,14 @@ public:
     {
         if (!started())
             return false;
-        for (int waited = 0; sampleCount() <= 22050 / 5; waited += 5) {
-            if (waited > 5000)
+        return holds(22050 / 5, 5000);
+    }
+
+    // The recording holds more than `samples`, waiting up to timeoutMs.
+    bool holds(qsizetype samples, int timeoutMs)
+    {
+        for (int waited = 0; sampleCount() <= samples; waited += 5) {
+            if (waited > timeoutMs)
                 return false;
             QTest::qWait(5);
         }

@@ -2,22 +2,28 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// A null sink of the test's own on the test environment's PulseAudio
-// (scripts/with-test-env), so that no other test's sound mixes in; it is
-// kept running by a silent stream, so that its monitor delivers in real
-// time and a recording of it has a time axis.
+// The sound suites' one set-up: a PulseAudio server of the suite's own, so
+// that no other suite's streams mix in or wake it, with one null sink at
+// the cues' own rate, kept running by a silent stream so that its monitor
+// delivers in real time and a recording of it has a time axis. Its socket
+// stays the same across restarts (a suite may kill, stop and start it
+// again), and every client of this process (the player, pactl, parec,
+// pacat) is pointed at it. The sink is looked for in the server's list of
+// sinks through libpulse, as a player would see it.
 #pragma once
 
-#include "catalogue.h"
-
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMediaDevices>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <pulse/pulseaudio.h>
+
 #include <functional>
+
+#include <signal.h>
 
 namespace cuetest {
 
@@ -58,54 +64,122 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-class TestSink {
+// The names of the sinks of the server this process is pointed at, from
+// libpulse; empty when no server answers within two seconds.
+inline QStringList serverSinks()
+{
+    struct Query {
+        pa_mainloop* loop = pa_mainloop_new();
+        pa_context* context = nullptr;
+        QStringList sinks;
+        bool done = false;
+    } q;
+    q.context = pa_context_new(pa_mainloop_get_api(q.loop), "rondelix-test");
+    if (q.context && pa_context_connect(q.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        QElapsedTimer t;
+        t.start();
+        pa_operation* list = nullptr;
+        while (!q.done && t.elapsed() < 2000) {
+            const pa_context_state_t state = pa_context_get_state(q.context);
+            if (!PA_CONTEXT_IS_GOOD(state))
+                break;
+            if (state == PA_CONTEXT_READY && !list)
+                list = pa_context_get_sink_info_list(
+                    q.context,
+                    [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+                        auto* query = static_cast<Query*>(userdata);
+                        if (eol)
+                            query->done = true;
+                        else if (info)
+                            query->sinks << QString::fromUtf8(info->name);
+                    },
+                    &q);
+            pa_mainloop_iterate(q.loop, 0, nullptr);
+            if (!q.done)
+                QTest::qSleep(2);
+        }
+        if (list) {
+            pa_operation_cancel(list);
+            pa_operation_unref(list);
+        }
+        pa_context_disconnect(q.context);
+    }
+    if (q.context)
+        pa_context_unref(q.context);
+    pa_mainloop_free(q.loop);
+    return q.done ? q.sinks : QStringList();
+}
+
+class TestServer {
 public:
-    ~TestSink() { close(); }
+    ~TestServer() { kill(SIGKILL); }
+
+    static QString sink() { return QStringLiteral("rondelix_cues"); }
+    static QString monitor() { return sink() + ".monitor"; }
+    QString socket() const { return dir_.path() + "/native"; }
 
     // Empty when all is well, else what went wrong.
-    QString open()
+    QString start()
     {
-        name_ = QString("rondelix_cues_%1").arg(QCoreApplication::applicationPid());
-        if (!runCommand("pactl",
-                        {"load-module", "module-null-sink", "sink_name=" + name_, "rate=22050", "channels=1"},
-                        &module_))
-            return "cannot add a null sink to the test sound server";
-        module_ = module_.trimmed();
-        if (!waitFor(
-                [&] {
-                    for (const QAudioDevice& d : QMediaDevices::audioOutputs())
-                        if (d.id() == name_.toUtf8())
-                            device_ = d;
-                    return !device_.isNull();
-                },
-                5000))
-            return "the new sink did not show among the audio outputs";
-        keepAlive_.start("pacat", {"--playback", "-d", name_, "--raw", "--format=s16le", "--rate=22050",
+        if (!dir_.isValid() ||
+            !QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return "no private folder for the sound server";
+        qputenv("PULSE_SERVER", ("unix:" + socket()).toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", dir_.path());
+        env.insert("XDG_RUNTIME_DIR", dir_.path());
+        // Off the desktop's session bus (also the one the X display would
+        // lead it to), where another server may already hold the name.
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rondelix-no-bus");
+        env.remove("DISPLAY");
+        server_.setProcessEnvironment(env);
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.start("pulseaudio",
+                      {"--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
+                       "--disable-shm=yes", "--log-level=error", "--log-target=stderr",
+                       // A busy machine must not get it killed.
+                       "--realtime=no", "--high-priority=no", "--no-cpu-limit", "-L",
+                       "module-native-protocol-unix socket=" + socket() + " auth-anonymous=1", "-L",
+                       "module-null-sink sink_name=" + sink() + " rate=22050 channels=1"});
+        if (!server_.waitForStarted(5000))
+            return "pulseaudio did not start: " + server_.errorString();
+        if (!waitFor([] { return serverSinks().contains(sink()); }, 10000))
+            return "the sound server does not show its null sink";
+        keepAlive_.start("pacat", {"--playback", "-d", sink(), "--raw", "--format=s16le", "--rate=22050",
                                    "--channels=1", "--latency-msec=20", "/dev/zero"});
         if (!keepAlive_.waitForStarted(5000))
             return "pacat did not start";
         return {};
     }
 
-    void close()
+    // Another null sink, with no stream to keep it fast: it runs at the
+    // latency its clients ask for. Empty when all is well.
+    QString addSink(const QString& name)
     {
-        if (keepAlive_.state() != QProcess::NotRunning) {
-            keepAlive_.terminate();
-            keepAlive_.waitForFinished(3000);
-        }
-        if (!module_.isEmpty())
-            runCommand("pactl", {"unload-module", QString::fromLatin1(module_)});
-        module_.clear();
+        if (!runCommand("pactl",
+                        {"load-module", "module-null-sink", "sink_name=" + name, "rate=22050", "channels=1"}))
+            return "cannot add the null sink " + name;
+        if (!waitFor([&] { return serverSinks().contains(name); }, 5000))
+            return "the sound server does not show the null sink " + name;
+        return {};
     }
 
-    const QString& name() const { return name_; }
-    QString monitor() const { return name_ + ".monitor"; }
-    const QAudioDevice& device() const { return device_; }
+    // SIGSTOP and SIGCONT freeze and thaw it; anything else ends it.
+    void kill(int signal)
+    {
+        if (server_.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(server_.processId()), signal);
+        if (signal == SIGSTOP || signal == SIGCONT)
+            return;
+        server_.waitForFinished(5000);
+        keepAlive_.waitForFinished(5000);
+    }
 
 private:
-    QString name_;
-    QByteArray module_;
-    QAudioDevice device_;
+    QTemporaryDir dir_;
+    QProcess server_;
     QProcess keepAlive_;
 };
 

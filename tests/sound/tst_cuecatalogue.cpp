@@ -4,12 +4,12 @@
 
 // The compiled-in cues, read byte by byte from the program's resources:
 // their RIFF layout, their length, their loudness course and the buzz of
-// "Fehler"; and how the player finds a cue by name.
+// "Fehler"; and that the player finds each.
 #include "catalogue.h"
 #include "cueplayer.h"
 #include "wavereader.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -89,8 +89,8 @@ private slots:
     void noClippingNoTickAtTheEnd();
     void lookup_data();
     void lookup();
-    void playFindsCueOrSoundsAlert_data();
-    void playFindsCueOrSoundsAlert();
+    void playFindsCue_data();
+    void playFindsCue();
     void cuesLoadOnFirstEventLoopTurn();
 };
 
@@ -316,76 +316,42 @@ void CueCatalogue::noClippingNoTickAtTheEnd()
              qPrintable(QString("%1 steps off silence in the last millisecond").arg(loudest)));
 }
 
+// Every cue has its resource, and it opens.
 void CueCatalogue::lookup_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<rondelix::Cue>("cue");
     QTest::addColumn<QString>("resource");
-    QTest::newRow("Auswahl") << "Auswahl"
-                             << ":/AUSWAHL.wav";
-    QTest::newRow("lower case") << "fehler"
-                                << ":/FEHLER.wav";
-    QTest::newRow("upper case") << "SETZEN"
-                                << ":/SETZEN.wav";
-    QTest::newRow("mixed case") << "sIeG"
-                                << ":/SIEG.wav";
-    QTest::newRow("Runde") << "Runde"
-                           << ":/RUNDE.wav";
-    QTest::newRow("Spiel") << "spieL"
-                           << ":/SPIEL.wav";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("prefix") << "Sie"
-                            << "";
-    QTest::newRow("longer") << "Sieger"
-                            << "";
-    QTest::newRow("trailing blank") << "Runde "
-                                    << "";
-    QTest::newRow("file name") << "SIEG.wav"
-                               << "";
-    QTest::newRow("umlaut folding") << "Auswähl"
-                                    << "";
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << e.id << QString(e.resource);
 }
 
 void CueCatalogue::lookup()
 {
-    QFETCH(QString, name);
+    QFETCH(rondelix::Cue, cue);
     QFETCH(QString, resource);
-    QCOMPARE(rondelix::CuePlayer::resourceFor(name), resource);
-    if (!resource.isEmpty())
-        QVERIFY(QFile(resource).open(QIODevice::ReadOnly));
+    QCOMPARE(rondelix::CuePlayer::resourceFor(cue), resource);
+    QVERIFY(QFile(resource).open(QIODevice::ReadOnly));
 }
 
-// Whatever the capitalisation, a cue's name plays it; only a name without a
-// cue sounds the desktop's alert (run without a sound server, a cue that
-// could not be read would show as an alert too).
-void CueCatalogue::playFindsCueOrSoundsAlert_data()
+// Every cue is read and played, never replaced by the alert (run without a
+// sound server, a cue that could not be read would show as an alert).
+void CueCatalogue::playFindsCue_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("alerts");
-    for (const CatalogueEntry& e : catalogue()) {
-        const QString n = e.cue;
-        QTest::newRow(qPrintable(n)) << n << 0;
-        QTest::newRow(qPrintable(n.toUpper())) << n.toUpper() << 0;
-        QTest::newRow(qPrintable(n.toLower())) << n.toLower() << 0;
-    }
-    QTest::newRow("unknown") << "Jubel" << 1;
-    QTest::newRow("empty") << "" << 1;
-    QTest::newRow("near miss") << "Fehlerr" << 1;
+    QTest::addColumn<rondelix::Cue>("cue");
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << e.id;
 }
 
-void CueCatalogue::playFindsCueOrSoundsAlert()
+void CueCatalogue::playFindsCue()
 {
-    QFETCH(QString, name);
-    QFETCH(int, alerts);
+    QFETCH(rondelix::Cue, cue);
     rondelix::CuePlayer player;
-    int count = 0;
-    player.setAlert([&] { ++count; });
+    int alerts = 0;
+    player.setAlert([&] { ++alerts; });
     QCoreApplication::processEvents();
-    player.play(name);
-    QCOMPARE(count, alerts);
-    // Asking twice changes nothing about what is found.
-    player.play(name);
-    QCOMPARE(count, 2 * alerts);
+    player.play(cue);
+    player.play(cue);
+    QCOMPARE(alerts, 0);
 }
 
 // Reading the cues waits for the event loop, so building the window that
@@ -401,11 +367,11 @@ void CueCatalogue::cuesLoadOnFirstEventLoopTurn()
         rondelix::CuePlayer player;
         int count = 0;
         player.setAlert([&] { ++count; });
-        player.play("Sieg");
+        player.play(rondelix::Cue::Sieg);
         QVERIFY(player.isLoaded());
         QCOMPARE(count, 0);
     }
 }
 
-QTEST_MAIN(CueCatalogue)
+QTEST_GUILESS_MAIN(CueCatalogue)
 #include "tst_cuecatalogue.moc"

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the player hears when clicking the fields of the real main window:
-// the window and its own cue player, on a null sink of the test's own,
-// whose monitor is recorded and searched for the cue.
+// the window and its own cue player, on the suite's own sound server
+// (testsink.h), whose null sink's monitor is recorded and searched for the
+// cue.
 #include "cuematch.h"
 #include "cueplayer.h"
 #include "image.h"
@@ -72,18 +73,16 @@ private slots:
     void clickSoundsItsCue();
 
 private:
-    TestSink sink_;
+    TestServer server_;
 };
 
 void CueMainWindow::initTestCase()
 {
-    if (qEnvironmentVariable("RONDELIX_TEST_SINK").isEmpty())
-        QSKIP("RONDELIX_TEST_SINK is not set: no test sound server (run under scripts/with-test-env)");
-    const QString error = sink_.open();
+    const QString error = server_.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void CueMainWindow::cleanupTestCase() { sink_.close(); }
+void CueMainWindow::cleanupTestCase() { server_.kill(SIGTERM); }
 
 void CueMainWindow::clickSoundsItsCue_data()
 {
@@ -132,7 +131,7 @@ void CueMainWindow::clickSoundsItsCue()
     form->engine().state().showinfo = false;  // no greeting box to answer
     rondelix::CuePlayer* player = form->cuePlayer();
     QVERIFY(player);
-    player->setOutput(sink_.device());
+    player->setOutput(server_.sink().toUtf8());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTRY_VERIFY(player->isLoaded());
@@ -142,7 +141,7 @@ void CueMainWindow::clickSoundsItsCue()
         form->findChild<QAction*>("Soundeffekte1")->trigger();
     QCOMPARE(form->findChild<QAction*>("Soundeffekte1")->isChecked(), soundOn);
 
-    Recorder rec(sink_.monitor());
+    Recorder rec(server_.monitor());
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
     for (const QString& field : before) {
         clickField(form.get(), field);

@@ -5,18 +5,17 @@
 // The cue player where no sound can be played at all: the test runs with
 // PulseAudio pointed at a server that does not exist (and with the client's
 // autospawn off), which is what a machine without a sound server looks like
-// to Qt Multimedia here. The game must go on silently.
+// to libpulse. The game must go on silently.
 #include "catalogue.h"
 #include "cueplayer.h"
 #include "procusage.h"
+#include "testsink.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 
 using namespace cuetest;
 
@@ -31,7 +30,7 @@ void CueNoDevice::initTestCase()
 {
     QVERIFY2(qEnvironmentVariable("PULSE_SERVER").contains("nonexistent"),
              "run through CTest, which points PULSE_SERVER nowhere");
-    QVERIFY2(QMediaDevices::defaultAudioOutput().isNull(), "an audio output is reachable after all");
+    QVERIFY2(serverSinks().isEmpty(), "a sound server is reachable after all");
 }
 
 void CueNoDevice::playsNothingShowsNothingCostsNothing()
@@ -47,26 +46,18 @@ void CueNoDevice::playsNothingShowsNothingCostsNothing()
         for (const CatalogueEntry& e : catalogue()) {
             QElapsedTimer t;
             t.start();
-            player.play(e.cue);
+            player.play(e.id);
             QVERIFY2(t.elapsed() < 200,
                      qPrintable(QString("play(%1) took %2 ms").arg(e.cue).arg(t.elapsed())));
-            QVERIFY(!player.isPlaying());
+            // Given up on at once: there is no server to wait for.
+            QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 1000), e.cue);
         }
     QCOMPARE(alerts, 0);  // the cues exist; there is just nothing to play them on
     QCOMPARE(started, 0);
-    player.play("Unbekannt");
-    QCOMPARE(alerts, 1);  // the desktop's alert does not need the sound server
 
-    idle(300);
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "something was shown to the player");
-
-    const Usage spent = idleUsage(2000);
-    const double cpu = spent.cpuSeconds;
-    const long wakeups = spent.wakeups;
-    qInfo("idle 2 s without a sound server: %.3f s CPU, %ld context switches", cpu, wakeups);
-    QVERIFY2(cpu <= 0.05, qPrintable(QString("%1 s CPU while idle").arg(cpu)));
-    QVERIFY2(wakeups <= 20, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));
+    const QString overspent = idleCheck("without a sound server", 2000, 0.05, 20);
+    QVERIFY2(overspent.isEmpty(), qPrintable(overspent));
 }
 
-QTEST_MAIN(CueNoDevice)
+QTEST_GUILESS_MAIN(CueNoDevice)
 #include "tst_cuenodevice.moc"

@@ -2,10 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The cue player on a real PulseAudio server (the test environment's): the
-// test gives itself a null sink of its own on that server, so that no other
-// test's sound mixes in, keeps it running with a silent stream, records its
-// monitor and compares the recording sample by sample with the cues.
+// The cue player on a real PulseAudio server, the suite's own (testsink.h):
+// the test records its null sink's monitor and compares the recording
+// sample by sample with the cues.
 #include "catalogue.h"
 #include "cuematch.h"
 #include "cueplayer.h"
@@ -13,11 +12,9 @@
 #include "recorder.h"
 #include "testsink.h"
 
-#include <QApplication>
-#include <QAudioDevice>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -35,60 +32,68 @@ private slots:
     void init();
     void secondCueCutsFirst_data();
     void secondCueCutsFirst();
-    void cuePlaysWholeThenStreamClosesAndPlayerRests();
+    void cuePlaysToItsLastSample_data();
+    void cuePlaysToItsLastSample();
+    void streamClosesAndPlayerRests();
     void playerGoneWhileCueSounds();
 
 private:
-    TestSink sink_;
+    TestServer server_;
 };
+
+namespace {
+
+// A sink at its own pace: nothing asks it to hurry, so it renders far
+// ahead of playing, and that is what closing a stream takes back.
+const QString kLeisurelySink = QStringLiteral("rondelix_leisurely");
+
+}  // namespace
 
 void CueServer::initTestCase()
 {
-    if (qEnvironmentVariable("RONDELIX_TEST_SINK").isEmpty())
-        QSKIP("RONDELIX_TEST_SINK is not set: no test sound server (run under scripts/with-test-env)");
-    const QString error = sink_.open();
+    QString error = server_.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    error = server_.addSink(kLeisurelySink);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void CueServer::cleanupTestCase() { sink_.close(); }
+void CueServer::cleanupTestCase() { server_.kill(SIGTERM); }
 
 void CueServer::init() { QCOMPARE(ourStreams(), 0); }
 
 void CueServer::secondCueCutsFirst_data()
 {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
+    using rondelix::Cue;
+    QTest::addColumn<Cue>("firstCue");
+    QTest::addColumn<Cue>("secondCue");
     QTest::addColumn<int>("afterMs");  // how long the first has sounded when the second is asked for
-    QTest::newRow("lost round, then a win") << "Runde"
-                                            << "Sieg" << 300;
-    QTest::newRow("game over, then a pick-up") << "Spiel"
-                                               << "Auswahl" << 250;
-    QTest::newRow("move, then a lost round") << "Setzen"
-                                             << "runde" << 150;
-    QTest::newRow("two refused clicks") << "Fehler"
-                                        << "FEHLER" << 200;
+    QTest::newRow("lost round, then a win") << Cue::Runde << Cue::Sieg << 300;
+    QTest::newRow("game over, then a pick-up") << Cue::Spiel << Cue::Auswahl << 250;
+    QTest::newRow("move, then a lost round") << Cue::Setzen << Cue::Runde << 150;
+    QTest::newRow("two refused clicks") << Cue::Fehler << Cue::Fehler << 200;
 }
 
 void CueServer::secondCueCutsFirst()
 {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
+    QFETCH(rondelix::Cue, firstCue);
+    QFETCH(rondelix::Cue, secondCue);
     QFETCH(int, afterMs);
+    const QString first = nameOf(firstCue), second = nameOf(secondCue);
     const std::vector<double> a = cueSamples(first);
     const std::vector<double> b = cueSamples(second);
     QVERIFY(!a.empty() && !b.empty());
 
-    Recorder rec(sink_.monitor());
+    Recorder rec(server_.monitor());
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
 
     rondelix::CuePlayer player;
-    player.setOutput(sink_.device());
+    player.setOutput(server_.sink().toUtf8());
     QSignalSpy started(&player, &rondelix::CuePlayer::started);
     QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
     QTRY_VERIFY(player.isLoaded());
 
     const qsizetype before = rec.sampleCount();
-    player.play(first);
+    player.play(firstCue);
     QVERIFY(player.isPlaying());
     // The first cue has to be heard before it is cut: wait until the
     // recording holds afterMs of it.
@@ -105,10 +110,12 @@ void CueServer::secondCueCutsFirst()
 
     QElapsedTimer call;
     call.start();
-    player.play(second);
+    player.play(secondCue);
     const qint64 callMs = call.elapsed();
     QVERIFY2(callMs < 300, qPrintable(QString("play() took %1 ms").arg(callMs)));
-    QCOMPARE(ourStreams(), 1);  // the first cue's stream is gone, the second's is there
+    // The first cue's stream goes, the second's comes.
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 2000);
+    QCOMPARE(ourStreams(), 1);
 
     // The cue ends (and its stream closes) soon after its last sample.
     const int durationB = int(b.size()) * 1000 / kRate;
@@ -190,43 +197,65 @@ void CueServer::secondCueCutsFirst()
                             .arg(bStart)));
 }
 
-// A cue on its own plays to its last sample; afterwards no stream stays
-// open on the server, and the player costs nothing while it waits.
-void CueServer::cuePlaysWholeThenStreamClosesAndPlayerRests()
+// A cue on its own plays to its last sample, on a sink that renders well
+// ahead of playing (recorded slowly, so that the recorder does not hurry
+// it). "Fehler" holds its full level to its end: were its stream closed with
+// the sink still holding its last stretch (as it would be without the
+// silence that the player puts behind every cue), that stretch would be
+// missing from the recording.
+void CueServer::cuePlaysToItsLastSample_data()
 {
-    const std::vector<double> cue = cueSamples("Auswahl");
-    Recorder rec(sink_.monitor());
+    QTest::addColumn<rondelix::Cue>("cue");
+    for (const CatalogueEntry& e : catalogue())
+        QTest::newRow(e.cue) << e.id;
+}
+
+void CueServer::cuePlaysToItsLastSample()
+{
+    QFETCH(rondelix::Cue, cue);
+    const QString name = nameOf(cue);
+    const std::vector<double> x = cueSamples(name);
+    Recorder rec(kLeisurelySink + ".monitor", 2000);
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
 
     rondelix::CuePlayer player;
-    player.setOutput(sink_.device());
+    player.setOutput(kLeisurelySink.toUtf8());
     QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
     QTRY_VERIFY(player.isLoaded());
     const qsizetype before = rec.sampleCount();
-    player.play("auswahl");
-    const int duration = int(cue.size()) * 1000 / kRate;
-    QVERIFY2(waitFor([&] { return finished.size() == 1; }, duration + kEndSlackMs),
-             qPrintable(QString("the cue did not end within %1 ms").arg(duration + kEndSlackMs)));
+    player.play(cue);
+    // The sink plays up to two seconds behind the stream.
+    const int endMs = int(x.size()) * 1000 / kRate + 2000 + kEndSlackMs;
+    QVERIFY2(waitFor([&] { return finished.size() == 1; }, endMs),
+             qPrintable(QString("the cue did not end within %1 ms").arg(endMs)));
     QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream stayed open");
-    idle(200);
+    // The sink goes on in real time: once the recording has reached well
+    // past the cue's end, all of the cue there is to hear is in it.
+    QVERIFY2(rec.holds(before + qsizetype(x.size()) + kRate * 3, 15000), "the recording stopped");
     rec.stop();
 
     const std::vector<double> r = rec.samples();
-    const Match m = locate(r, cue, before - kRate, qsizetype(r.size()));
+    const Match m = locate(r, x, before - kRate, qsizetype(r.size()));
     QVERIFY2(m.correlation > 0.99, qPrintable(QString("cue not found (%1)").arg(m.correlation)));
-    const Heard h = heard(r, cue, m.lag);
-    const QString report = describe("Auswahl", h, cue.size());
+    const Heard h = heard(r, x, m.lag);
+    const QString report = describe(name, h, x.size());
     qInfo("%s", qPrintable(report));
-    QVERIFY2(h.begin() >= 0 && h.begin() <= firstLoud(cue) + kStartSlack, qPrintable(report));
-    QVERIFY2(h.end() == qsizetype(cue.size()), qPrintable(report));
+    QVERIFY2(h.begin() >= 0 && h.begin() <= firstLoud(x) + kStartSlack, qPrintable(report));
+    QVERIFY2(h.end() == qsizetype(x.size()), qPrintable(report));
+}
 
-    // Idle: no timer, no stream, no thread kept awake.
-    const Usage spent = idleUsage(3000);
-    const double cpu = spent.cpuSeconds;
-    const long wakeups = spent.wakeups;
-    qInfo("idle 3 s after a cue: %.3f s CPU, %ld context switches", cpu, wakeups);
-    QVERIFY2(cpu <= 0.05, qPrintable(QString("%1 s CPU while idle").arg(cpu)));
-    QVERIFY2(wakeups <= 30, qPrintable(QString("%1 wake-ups while idle").arg(wakeups)));
+// After a cue no stream stays open on the server, and the player costs
+// nothing while it waits: no timer, no stream, no thread kept awake.
+void CueServer::streamClosesAndPlayerRests()
+{
+    rondelix::CuePlayer player;
+    QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
+    QTRY_VERIFY(player.isLoaded());
+    player.play(rondelix::Cue::Auswahl);
+    QVERIFY2(waitFor([&] { return finished.size() == 1; }, 250 + kEndSlackMs), "the cue did not end");
+    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream stayed open");
+    const QString overspent = idleCheck("after a cue", 3000, 0.05, 30);
+    QVERIFY2(overspent.isEmpty(), qPrintable(overspent));
 }
 
 // The window, and with it the player, may close while a cue sounds, at any
@@ -236,8 +265,8 @@ void CueServer::playerGoneWhileCueSounds()
 {
     for (int delayMs = 0; delayMs <= 60; delayMs += 2) {
         auto* player = new rondelix::CuePlayer;
-        player->setOutput(sink_.device());
-        player->play(delayMs % 4 ? "Runde" : "Auswahl");
+        player->setOutput(server_.sink().toUtf8());
+        player->play(delayMs % 4 ? rondelix::Cue::Runde : rondelix::Cue::Auswahl);
         QVERIFY(player->isPlaying());
         QTimer::singleShot(delayMs, [&player] {
             delete player;
@@ -248,5 +277,5 @@ void CueServer::playerGoneWhileCueSounds()
     QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "a cue's stream outlived its player");
 }
 
-QTEST_MAIN(CueServer)
+QTEST_GUILESS_MAIN(CueServer)
 #include "tst_cueserver.moc"
