@@ -130,6 +130,7 @@ screenshot: build
 bench: build
 	./$(BUILD)/bench/engine/bench_engine
 	scripts/with-test-env env QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/clicks/bench_click_allocations
+	scripts/with-test-env ./$(BUILD)/bench/clicks/bench_clicks ./$(BUILD)/bench/clicks/rondelix_click_target
 	scripts/bench $(BUILD)
 	scripts/with-test-env ./$(BUILD)/bench/sound/bench_cuelatency
 
