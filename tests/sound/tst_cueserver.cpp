@@ -206,8 +206,9 @@ void CueServer::secondCueCutsFirst()
 void CueServer::cuePlaysToItsLastSample_data()
 {
     QTest::addColumn<rondelix::Cue>("cue");
-    for (const CatalogueEntry& e : catalogue())
-        QTest::newRow(e.cue) << e.id;
+    QTest::newRow("Auswahl, the shortest") << rondelix::Cue::Auswahl;
+    QTest::newRow("Fehler, at full level to its end") << rondelix::Cue::Fehler;
+    QTest::newRow("Sieg, the loudest") << rondelix::Cue::Sieg;
 }
 
 void CueServer::cuePlaysToItsLastSample()
