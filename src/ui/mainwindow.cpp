@@ -63,6 +63,16 @@ QString Name(std::string_view name)
 
 std::size_t At(int symbol) { return static_cast<std::size_t>(symbol - 1); }
 
+// A menu or submenu, named like its item ("Spiel1"), and its action too.
+template <typename Parent>
+QMenu* AddMenu(Parent* parent, const QString& caption, const QString& name)
+{
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
 // The window's labels: on black in the side panel, and a click on any of
 // them reaches what lies beneath.
 QLabel* MakeLabel(QWidget* parent, std::string_view name, const QRect& geometry, const QString& text,
@@ -283,7 +293,6 @@ QAction* TForm1::addItem(QMenu* menu, MenuItem item, const QString& caption)
 {
     auto* a = menu->addAction(caption);
     a->setObjectName(Name(MenuItemName(item)));
-    actions_[static_cast<std::size_t>(item)] = a;
     connect(a, &QAction::triggered, this, [this, item] { menuItemTriggered(item); });
     return a;
 }
@@ -294,11 +303,24 @@ QAction* TForm1::addCheckableItem(QMenu* menu, MenuItem item, const QString& cap
     a->setCheckable(true);
     if (group)
         group->addAction(a);
-    checkable_[static_cast<std::size_t>(item)] = true;
+    menuMarks_.add(item, a);
     return a;
 }
 
 void TForm1::createMenu()
+{
+    QMenuBar* bar = createMenuBar();
+    createSpielMenu(bar);
+    createOptionenMenu(bar);
+    createHilfeMenu(bar);
+    // The marks at every start: the engine's options ("&Leicht", "&Normal")
+    // and sound on.
+    CheckMenuItem(engine_.difficulty().item);
+    CheckMenuItem(engine_.stricter() ? MenuItem::Verschrft1 : MenuItem::Normal1);
+    CheckMenuItem(MenuItem::Soundeffekte1);
+}
+
+QMenuBar* TForm1::createMenuBar()
 {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -317,41 +339,43 @@ void TForm1::createMenu()
     } else {
         setMenuBar(bar);
     }
+    return bar;
+}
 
-    QMenu* spiel = bar->addMenu(QStringLiteral("&Spiel"));
-    spiel->setObjectName(QStringLiteral("Spiel1"));
-    spiel->menuAction()->setObjectName(QStringLiteral("Spiel1"));
+void TForm1::createSpielMenu(QMenuBar* bar)
+{
+    QMenu* spiel = AddMenu(bar, QStringLiteral("&Spiel"), QStringLiteral("Spiel1"));
     addItem(spiel, MenuItem::Neu1, QStringLiteral("&Neu"));
     addItem(spiel, MenuItem::Highscoreanzeigen1, QStringLiteral("&Highscore anzeigen"));
     spiel->addSeparator()->setObjectName(QStringLiteral("N1"));
     addItem(spiel, MenuItem::Beenden1, QStringLiteral("&Beenden"));
+}
 
-    QMenu* optionen = bar->addMenu(QStringLiteral("&Optionen"));
-    optionen->setObjectName(QStringLiteral("Optionen1"));
-    optionen->menuAction()->setObjectName(QStringLiteral("Optionen1"));
+void TForm1::createOptionenMenu(QMenuBar* bar)
+{
+    QMenu* optionen = AddMenu(bar, QStringLiteral("&Optionen"), QStringLiteral("Optionen1"));
 
-    QMenu* grad = optionen->addMenu(QStringLiteral("Schwierigkeits&grad"));
-    grad->setObjectName(QStringLiteral("Schwierigkeitsgrad1"));
-    grad->menuAction()->setObjectName(QStringLiteral("Schwierigkeitsgrad1"));
+    QMenu* grad =
+        AddMenu(optionen, QStringLiteral("Schwierigkeits&grad"), QStringLiteral("Schwierigkeitsgrad1"));
     auto* difficulty = new QActionGroup(this);
     difficulty->setObjectName(QStringLiteral("Schwierigkeitsgrad"));
     addCheckableItem(grad, MenuItem::Leicht1, QStringLiteral("&Leicht"), difficulty);
     addCheckableItem(grad, MenuItem::Mittel1, QStringLiteral("&Mittel"), difficulty);
     addCheckableItem(grad, MenuItem::Schwer1, QStringLiteral("&Schwer"), difficulty);
 
-    QMenu* modus = optionen->addMenu(QStringLiteral("Spiel&modus"));
-    modus->setObjectName(QStringLiteral("Spielmodus1"));
-    modus->menuAction()->setObjectName(QStringLiteral("Spielmodus1"));
+    QMenu* modus = AddMenu(optionen, QStringLiteral("Spiel&modus"), QStringLiteral("Spielmodus1"));
     auto* mode = new QActionGroup(this);
     mode->setObjectName(QStringLiteral("Spielmodus"));
     addCheckableItem(modus, MenuItem::Normal1, QStringLiteral("&Normal"), mode);
     addCheckableItem(modus, MenuItem::Verschrft1, QStringLiteral("&Verschärft"), mode);
+
     optionen->addSeparator()->setObjectName(QStringLiteral("N3"));
     addCheckableItem(optionen, MenuItem::Soundeffekte1, QStringLiteral("&Soundeffekte"), nullptr);
+}
 
-    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
-    hilfe->setObjectName(QStringLiteral("Hilfe1"));
-    hilfe->menuAction()->setObjectName(QStringLiteral("Hilfe1"));
+void TForm1::createHilfeMenu(QMenuBar* bar)
+{
+    QMenu* hilfe = AddMenu(bar, QStringLiteral("&Hilfe"), QStringLiteral("Hilfe1"));
     QAction* help = addItem(hilfe, MenuItem::Hilfe2, QStringLiteral("&Hilfe"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
@@ -359,22 +383,13 @@ void TForm1::createMenu()
     QAction* info = addItem(hilfe, MenuItem::Programminfo1, QStringLiteral("&Programminfo"));
     info->setShortcut(QKeySequence(Qt::Key_F2));
     info->setShortcutContext(Qt::WindowShortcut);
-
-    // The marks at every start: the engine's options ("&Leicht", "&Normal")
-    // and sound on.
-    CheckMenuItem(engine_.difficulty().item);
-    CheckMenuItem(engine_.stricter() ? MenuItem::Verschrft1 : MenuItem::Normal1);
-    checked_[static_cast<std::size_t>(MenuItem::Soundeffekte1)] = true;
-    restoreMarks();
 }
 
-// Qt moves a checkable item's mark (and, in a radio group, takes it from the
-// others) before it reports the click. The marks belong to the handlers, so
-// they are put back first: a question answered No then leaves them as they
-// were, and the handlers move them as the rules say.
+// The marks are the handlers' (MenuMarks): put back first what Qt moved
+// before it reported the click, then the handlers move them as the rules say.
 void TForm1::menuItemTriggered(MenuItem item)
 {
-    restoreMarks();
+    menuMarks_.restore();
     switch (item) {
     case MenuItem::Neu1: Neu1Click(); return;
     case MenuItem::Highscoreanzeigen1: Highscoreanzeigen1Click(); return;
@@ -387,18 +402,6 @@ void TForm1::menuItemTriggered(MenuItem item)
     case MenuItem::Soundeffekte1: Soundeffekte1Click(); return;
     case MenuItem::Hilfe2: Hilfe2Click(); return;
     case MenuItem::Programminfo1: Programminfo1Click(); return;
-    }
-}
-
-void TForm1::restoreMarks()
-{
-    // Marked items first: in a radio group that takes the mark from the
-    // others, then the unmarked ones lose any mark left over.
-    for (bool marked : {true, false}) {
-        for (std::size_t i = 0; i < actions_.size(); ++i) {
-            if (checkable_[i] && checked_[i] == marked)
-                actions_[i]->setChecked(marked);
-        }
     }
 }
 
@@ -504,12 +507,7 @@ void TForm1::Normal1Click(MenuItem sender)
     finishAction();
 }
 
-void TForm1::Soundeffekte1Click()
-{
-    const auto sound = static_cast<std::size_t>(MenuItem::Soundeffekte1);
-    checked_[sound] = !checked_[sound];
-    actions_[sound]->setChecked(checked_[sound]);
-}
+void TForm1::Soundeffekte1Click() { menuMarks_.toggle(MenuItem::Soundeffekte1); }
 
 void TForm1::Hilfe2Click()
 {
@@ -694,22 +692,9 @@ bool TForm1::MessageBox(BoxKind kind, std::string_view text, BoxButtons buttons)
     return yes;
 }
 
-void TForm1::CheckMenuItem(MenuItem item)
-{
-    const auto i = static_cast<std::size_t>(item);
-    if (!checkable_[i])
-        return;
-    if (QActionGroup* group = actions_[i]->actionGroup()) {
-        for (std::size_t other = 0; other < actions_.size(); ++other) {
-            if (actions_[other]->actionGroup() == group)
-                checked_[other] = false;
-        }
-    }
-    checked_[i] = true;
-    restoreMarks();
-}
+void TForm1::CheckMenuItem(MenuItem item) { menuMarks_.check(item); }
 
-bool TForm1::IsMenuItemChecked(MenuItem item) const { return checked_[static_cast<std::size_t>(item)]; }
+bool TForm1::IsMenuItemChecked(MenuItem item) const { return menuMarks_.isChecked(item); }
 
 void TForm1::Checkscore(std::int32_t punkte)
 {

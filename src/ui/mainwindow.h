@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "engine.h"
 #include "highscore.h"
+#include "menumarks.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -23,6 +24,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QMenuBar;
 
 namespace rondelix {
 
@@ -118,10 +120,13 @@ private:
     void createLegend(QWidget* panel);
     void createCounters(QWidget* panel);
     void createMenu();
+    QMenuBar* createMenuBar();
+    void createSpielMenu(QMenuBar* bar);
+    void createOptionenMenu(QMenuBar* bar);
+    void createHilfeMenu(QMenuBar* bar);
     QAction* addItem(QMenu* menu, MenuItem item, const QString& caption);
     QAction* addCheckableItem(QMenu* menu, MenuItem item, const QString& caption, QActionGroup* group);
     void menuItemTriggered(MenuItem item);
-    void restoreMarks();
     // One spoken message per action on the board: the state before it is
     // kept, and what changed is announced once the action is over, or
     // before a box it opens takes the screen reader's attention.
@@ -160,10 +165,8 @@ private:
     std::array<std::array<QString, 2>, kSymbols> legendNames_;
     std::array<QString, kSymbols + 1> targetNames_;
     std::array<QString, kCues> cueNames_;
-    std::array<QAction*, kMenuItems> actions_{};
-    std::array<bool, kMenuItems> checkable_{};
     // The marks as the handlers set them; a click never moves them.
-    std::array<bool, kMenuItems> checked_{};
+    MenuMarks menuMarks_;
 };
 
 }  // namespace rondelix
