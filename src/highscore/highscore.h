@@ -98,7 +98,10 @@ bool ReadHighscores(HighscoreTable& highscores, HighscoreDialogs& dialogs,
 // program, and no temporary file is left behind, nor one of a copy of the
 // game that died while it wrote. The replacement keeps the file's owner,
 // mode and extended attributes (so its ACL), or else the file is written in
-// place; the folder is synced after the rename.
+// place; the folder is synced after the rename. Written in place (also a
+// link, or a file of several names), the table goes in one write that is
+// then synced, so a copy killed at any point leaves the old table or the
+// new one, as the rename does.
 // Returns false after showing the error box.
 bool WriteHighscores(const HighscoreTable& highscores, HighscoreDialogs& dialogs,
                      const std::string& path = kHighscoreFileName);

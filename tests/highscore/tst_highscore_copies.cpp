@@ -521,9 +521,11 @@ private slots:
         const QByteArray after = sweepOp == SweepOp::Write     ? kNew
                                  : sweepOp == SweepOp::GameEnd ? kOldWithNeu
                                                                : kDefault;
+        // Every cut starts from the same folder: what an earlier cut left
+        // beside the file would add calls of its own.
         const auto reset = [&] {
-            ::unlink(path.c_str());
-            ::unlink(other.c_str());
+            for (const QString& name : Strays(dir.path(), QString()))
+                ::unlink(dir.filePath(name).toLocal8Bit().constData());
             if (before.isEmpty())
                 return true;
             return PutFile(path, before) && (!hardLink || ::link(path.c_str(), other.c_str()) == 0);
@@ -561,18 +563,25 @@ private slots:
                                                         .arg(QString::fromLatin1(now.toHex().left(80)))));
                 if (hardLink)
                     QCOMPARE(Contents(other), now);
+                    // The cut fell on the call named: the run went as the whole
+                    // one. (Not under AddressSanitizer, whose runtime opens a file
+                    // of its own in some of the runs, not in others.)
+#if !defined(__SANITIZE_ADDRESS__)
+                QCOMPARE(int(calls.size()), cut);
+                QCOMPARE(QString::fromStdString(calls.back()), QString::fromStdString(whole[cut - 1]));
+#endif
                 keptOld += isOld;
                 gotNew += isNew;
                 line += isNew ? QStringLiteral(" new") : QStringLiteral(" old");
+                // What the killed copy left beside the file goes with the next write.
+                ScriptedDialogs dialogs;
+                QVERIFY(WriteHighscores(kNewTable, dialogs, path));
+                QStringList left = Strays(dir.path());
+                left.removeAll(QStringLiteral("shared.rdx"));
+                QCOMPARE(left, QStringList());
             }
             table += line + "\n";
         }
-        // What a killed copy left beside the file goes with the next write.
-        ScriptedDialogs dialogs;
-        QVERIFY(WriteHighscores(kNewTable, dialogs, path));
-        QStringList left = Strays(dir.path());
-        left.removeAll(QStringLiteral("shared.rdx"));
-        QCOMPARE(left, QStringList());
         qInfo("%d file calls, %d cuts: %d old, %d new (call: before after)\n%s", int(whole.size()),
               2 * int(whole.size()), keptOld, gotNew, qPrintable(table));
     }
