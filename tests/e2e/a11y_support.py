@@ -1,0 +1,86 @@
+# SPDX-FileCopyrightText: 2026 The Rondelix developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""What the suites that meet the program as assistive tools share: the
+tally of checks, the keyboard (xdotool), and the accessibility bus read
+through pyatspi."""
+
+import subprocess
+import time
+
+passed = 0
+failures = []
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+        print("PASS:", what)
+    else:
+        failures.append(what)
+        print("FAIL:", what)
+    return condition
+
+
+def summary():
+    """Prints the tally; the exit status it calls for."""
+    print(f"{passed} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, text=True, timeout=30).stdout.strip()
+
+
+def key(*keys):
+    run("xdotool", "key", "--delay", "40", *keys)
+
+
+def pump(seconds=0.0):
+    """Lets the accessibility library deliver what has arrived."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            break
+        time.sleep(0.02)
+
+
+def wait_for(predicate, seconds=10.0):
+    """The predicate's first true value within `seconds`, or None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        try:
+            value = predicate()
+        except Exception:  # an object gone while it was read
+            value = None
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, role=None, name=None, description=None):
+    for acc in walk(root):
+        if role is not None and acc.getRoleName() != role:
+            continue
+        if name is not None and acc.name != name:
+            continue
+        if description is not None and acc.description != description:
+            continue
+        return acc
+    return None
