@@ -30,7 +30,7 @@
 #include <memory>
 #include <random>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 namespace {
 
@@ -62,10 +62,10 @@ struct Figures {
 
 // How far ahead of playing the sink makes its samples: its configured
 // latency, as the server reports it.
-double sinkLatencyMs(const QString& sink)
+double SinkLatencyMs(const QString& sink)
 {
     QByteArray out;
-    if (!runCommand("pactl", {"list", "sinks"}, &out))
+    if (!RunCommand("pactl", {"list", "sinks"}, &out))
         return 0;
     const qsizetype at = out.indexOf("Name: " + sink.toUtf8());
     const qsizetype latency = out.indexOf("configured ", at);
@@ -74,7 +74,7 @@ double sinkLatencyMs(const QString& sink)
     return out.mid(latency + 11, out.indexOf(' ', latency + 11) - latency - 11).toDouble() / 1000;
 }
 
-void clickField(QWidget* window, int ring, int position)
+void ClickField(QWidget* window, int ring, int position)
 {
     auto* field = window->findChild<rondelix::TImage*>(QStringLiteral("f%1%2").arg(ring).arg(position));
     if (field)
@@ -109,10 +109,10 @@ int main(int argc, char* argv[])
         asked.clear();
         const qsizetype from = rec.sampleCount();
         const qint64 at = Recorder::nowNs();
-        clickField(window, ring, position);
+        ClickField(window, ring, position);
         if (!asked.isEmpty())
             clicks.push_back({at, from, asked, first});
-        idle(700);  // the cue plays out
+        Idle(700);  // the cue plays out
     };
     for (int w = 0; w < windows; ++w) {
         auto form = std::make_unique<rondelix::TForm1>(&random);
@@ -139,22 +139,22 @@ int main(int argc, char* argv[])
             click(form.get(), 1, p % 8 + 1, false);  // moves it: Setzen (or Sieg, Runde)
         }
     }
-    idle(300);
-    const double ahead = sinkLatencyMs(sink.sink());
+    Idle(300);
+    const double ahead = SinkLatencyMs(sink.sink());
     rec.stop();
 
     const std::vector<double> r = rec.samples();
     Figures first, later;
     qsizetype inserted = 0, lost = 0, notFound = 0, cut = 0;
     for (const Click& c : clicks) {
-        const std::vector<double> x = cueSamples(c.cue);
+        const std::vector<double> x = CueSamples(c.cue);
         const Match m =
-            locate(r, x, c.from - kRate / 10, std::min<qsizetype>(qsizetype(r.size()), c.from + kRate));
+            Locate(r, x, c.from - kRate / 10, std::min<qsizetype>(qsizetype(r.size()), c.from + kRate));
         if (m.correlation <= 0.99) {
             ++notFound;
             continue;
         }
-        const Heard h = heard(r, x, m.lag);
+        const Heard h = Listen(r, x, m.lag);
         inserted += h.inserted;
         lost += h.lost;
         cut += h.end() != qsizetype(x.size());

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
 struct CatalogueEntry {
     rondelix::Cue id;
@@ -22,7 +22,7 @@ struct CatalogueEntry {
     std::vector<double> rms;  // per 100 ms, per cent of full scale
 };
 
-inline const std::vector<CatalogueEntry>& catalogue()
+inline const std::vector<CatalogueEntry>& Catalogue()
 {
     static const std::vector<CatalogueEntry> entries = {
         {rondelix::Cue::Auswahl, "Auswahl", ":/AUSWAHL.wav", 5505, 100, {15, 1, 2}},
@@ -40,7 +40,7 @@ inline const std::vector<CatalogueEntry>& catalogue()
     return entries;
 }
 
-inline QString nameOf(rondelix::Cue cue)
+inline QString NameOf(rondelix::Cue cue)
 {
     const std::string_view name = rondelix::CueName(cue);
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
@@ -49,4 +49,4 @@ inline QString nameOf(rondelix::Cue cue)
 constexpr int kRate = 22050;
 constexpr int kSlice = 2205;  // 100 ms
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue

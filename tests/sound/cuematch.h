@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
 constexpr int kBlock = 220;                     // 10 ms
 constexpr double kOnset = 0.02;                 // louder than this is sound
@@ -29,12 +29,12 @@ constexpr int kStartSlack = kRate * 30 / 1000;
 // player); this is how much longer than the cue ending may take in all.
 constexpr int kEndSlackMs = 1500;
 
-inline std::vector<double> cueSamples(const QString& cue)
+inline std::vector<double> CueSamples(const QString& cue)
 {
-    return readWave(":/" + cue.toUpper() + ".wav").samples();
+    return ReadWave(":/" + cue.toUpper() + ".wav").samples();
 }
 
-inline qsizetype firstLoud(const std::vector<double>& s)
+inline qsizetype FirstLoud(const std::vector<double>& s)
 {
     for (std::size_t i = 0; i < s.size(); ++i)
         if (std::fabs(s[i]) > kOnset)
@@ -49,10 +49,10 @@ struct Match {
 
 // Where cue x lies in recording r, judged on 2048 samples of x from just
 // after its start, for lags in [from, to].
-inline Match locate(const std::vector<double>& r, const std::vector<double>& x, qsizetype from, qsizetype to)
+inline Match Locate(const std::vector<double>& r, const std::vector<double>& x, qsizetype from, qsizetype to)
 {
     Match best;
-    const qsizetype start = std::max<qsizetype>(0, firstLoud(x)) + kStartSlack;
+    const qsizetype start = std::max<qsizetype>(0, FirstLoud(x)) + kStartSlack;
     const qsizetype len = std::min<qsizetype>(2048, qsizetype(x.size()) - start);
     if (len <= 0)
         return best;
@@ -98,7 +98,7 @@ struct Heard {
     qsizetype lastLag() const { return segments.empty() ? 0 : segments.back().lag; }
 };
 
-inline Heard heard(const std::vector<double>& r, const std::vector<double>& x, qsizetype lag)
+inline Heard Listen(const std::vector<double>& r, const std::vector<double>& x, qsizetype lag)
 {
     const qsizetype total = qsizetype(x.size());
     const auto matches = [&](qsizetype i, qsizetype at) {
@@ -115,7 +115,7 @@ inline Heard heard(const std::vector<double>& r, const std::vector<double>& x, q
     };
     Heard h;
     qsizetype n = -1;
-    const qsizetype latest = std::max<qsizetype>(0, firstLoud(x)) + kStartSlack;
+    const qsizetype latest = std::max<qsizetype>(0, FirstLoud(x)) + kStartSlack;
     for (qsizetype b = 0; b <= latest && b < total; ++b)
         if (blockMatches(b, lag)) {
             n = b;
@@ -155,7 +155,7 @@ inline Heard heard(const std::vector<double>& r, const std::vector<double>& x, q
     return h;
 }
 
-inline QString describe(const QString& cue, const Heard& h, std::size_t total)
+inline QString Describe(const QString& cue, const Heard& h, std::size_t total)
 {
     return QString("%1: samples %2..%3 of %4 heard, %5 ms of silence put in, %6 samples skipped in %7 gaps")
         .arg(cue)
@@ -167,4 +167,4 @@ inline QString describe(const QString& cue, const Heard& h, std::size_t total)
         .arg(h.segments.size() - 1);
 }
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue

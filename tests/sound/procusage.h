@@ -17,14 +17,14 @@
 
 #include <unistd.h>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
 struct Usage {
     double cpuSeconds = 0;
     long wakeups = 0;
 };
 
-inline Usage usageNow()
+inline Usage UsageNow()
 {
     Usage u;
     QFile stat("/proc/self/stat");
@@ -48,7 +48,7 @@ inline Usage usageNow()
 }
 
 // Runs the event loop for the given time without polling: one timer.
-inline void idle(int ms)
+inline void Idle(int ms)
 {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -56,20 +56,20 @@ inline void idle(int ms)
 }
 
 // What the process spent while it sat in the event loop for `ms`.
-inline Usage idleUsage(int ms)
+inline Usage IdleUsage(int ms)
 {
-    const Usage before = usageNow();
-    idle(ms);
-    const Usage after = usageNow();
+    const Usage before = UsageNow();
+    Idle(ms);
+    const Usage after = UsageNow();
     return {after.cpuSeconds - before.cpuSeconds, after.wakeups - before.wakeups};
 }
 
 // The sound suites' idle check: what the process spends sitting in the
 // event loop for `ms`, logged; empty when within the limits, else what
 // went over.
-inline QString idleCheck(const char* situation, int ms, double cpuLimit, long wakeupLimit)
+inline QString IdleCheck(const char* situation, int ms, double cpuLimit, long wakeupLimit)
 {
-    const Usage spent = idleUsage(ms);
+    const Usage spent = IdleUsage(ms);
     qInfo("idle %.1f s %s: %.3f s CPU, %ld context switches", ms / 1000.0, situation, spent.cpuSeconds,
           spent.wakeups);
     if (spent.cpuSeconds > cpuLimit)
@@ -79,4 +79,4 @@ inline QString idleCheck(const char* situation, int ms, double cpuLimit, long wa
     return {};
 }
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue

@@ -20,7 +20,7 @@
 #include <limits>
 #include <vector>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
 class Recorder {
 public:
@@ -124,4 +124,4 @@ private:
     std::vector<Arrival> arrivals_;
 };
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue

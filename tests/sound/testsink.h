@@ -25,9 +25,9 @@
 
 #include <signal.h>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
-inline bool runCommand(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+inline bool RunCommand(const QString& program, const QStringList& args, QByteArray* out = nullptr)
 {
     QProcess p;
     p.start(program, args);
@@ -39,10 +39,10 @@ inline bool runCommand(const QString& program, const QStringList& args, QByteArr
 }
 
 // Streams this process has open on the server.
-inline int ourStreams()
+inline int OurStreams()
 {
     QByteArray out;
-    if (!runCommand("pactl", {"list", "sink-inputs"}, &out))
+    if (!RunCommand("pactl", {"list", "sink-inputs"}, &out))
         return -1;
     const QByteArray pid =
         "application.process.id = \"" + QByteArray::number(QCoreApplication::applicationPid()) + "\"";
@@ -52,7 +52,7 @@ inline int ourStreams()
     return n;
 }
 
-inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;
     t.start();
@@ -66,7 +66,7 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
 
 // The names of the sinks of the server this process is pointed at, from
 // libpulse; empty when no server answers within two seconds.
-inline QStringList serverSinks()
+inline QStringList ServerSinks()
 {
     struct Query {
         pa_mainloop* loop = pa_mainloop_new();
@@ -144,7 +144,7 @@ public:
                        "module-null-sink sink_name=" + sink() + " rate=22050 channels=1"});
         if (!server_.waitForStarted(5000))
             return "pulseaudio did not start: " + server_.errorString();
-        if (!waitFor([] { return serverSinks().contains(sink()); }, 10000))
+        if (!WaitFor([] { return ServerSinks().contains(sink()); }, 10000))
             return "the sound server does not show its null sink";
         keepAlive_.start("pacat", {"--playback", "-d", sink(), "--raw", "--format=s16le", "--rate=22050",
                                    "--channels=1", "--latency-msec=20", "/dev/zero"});
@@ -157,10 +157,10 @@ public:
     // latency its clients ask for. Empty when all is well.
     QString addSink(const QString& name)
     {
-        if (!runCommand("pactl",
+        if (!RunCommand("pactl",
                         {"load-module", "module-null-sink", "sink_name=" + name, "rate=22050", "channels=1"}))
             return "cannot add the null sink " + name;
-        if (!waitFor([&] { return serverSinks().contains(name); }, 5000))
+        if (!WaitFor([&] { return ServerSinks().contains(name); }, 5000))
             return "the sound server does not show the null sink " + name;
         return {};
     }
@@ -183,4 +183,4 @@ private:
     QProcess keepAlive_;
 };
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue

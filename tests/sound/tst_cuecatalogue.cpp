@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Loudness {
     std::vector<double> rms;
 };
 
-Loudness loudnessOf(const QByteArray& bytes, qsizetype offset, int count)
+Loudness LoudnessOf(const QByteArray& bytes, qsizetype offset, int count)
 {
     Loudness l;
     double sum = 0;
@@ -49,7 +49,7 @@ Loudness loudnessOf(const QByteArray& bytes, qsizetype offset, int count)
     return l;
 }
 
-QString join(const std::vector<double>& v)
+QString Join(const std::vector<double>& v)
 {
     QStringList parts;
     for (double x : v)
@@ -60,7 +60,7 @@ QString join(const std::vector<double>& v)
 // Magnitude of the DFT of s (already windowed) at frequency f, by
 // Goertzel's recurrence: one multiplication per sample instead of a sine
 // and a cosine.
-double magnitudeAt(const std::vector<double>& s, double f)
+double MagnitudeAt(const std::vector<double>& s, double f)
 {
     const double w = 2 * M_PI * f / kRate;
     const double coefficient = 2 * std::cos(w);
@@ -98,7 +98,7 @@ void CueCatalogue::layout_data()
 {
     QTest::addColumn<QString>("resource");
     QTest::addColumn<int>("samples");
-    for (const CatalogueEntry& e : catalogue())
+    for (const CatalogueEntry& e : Catalogue())
         QTest::newRow(e.cue) << QString(e.resource) << e.samples;
 }
 
@@ -106,7 +106,7 @@ void CueCatalogue::layout()
 {
     QFETCH(QString, resource);
     QFETCH(int, samples);
-    const WaveLayout w = readWave(resource);
+    const WaveLayout w = ReadWave(resource);
     QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
 
     QCOMPARE(w.riffId, QByteArray("RIFF"));
@@ -150,7 +150,7 @@ void CueCatalogue::loudness_data()
     QTest::addColumn<QString>("resource");
     QTest::addColumn<double>("peak");
     QTest::addColumn<std::vector<double>>("rms");
-    for (const CatalogueEntry& e : catalogue())
+    for (const CatalogueEntry& e : Catalogue())
         QTest::newRow(e.cue) << QString(e.resource) << e.peak << e.rms;
 }
 
@@ -159,11 +159,11 @@ void CueCatalogue::loudness()
     QFETCH(QString, resource);
     QFETCH(double, peak);
     QFETCH(std::vector<double>, rms);
-    const WaveLayout w = readWave(resource);
+    const WaveLayout w = ReadWave(resource);
     const Chunk* data = w.find("data");
     QVERIFY(data);
-    const Loudness l = loudnessOf(w.bytes, data->offset, int(data->size));
-    const QString report = QString("peak %1, RMS %2").arg(l.peak, 0, 'f', 1).arg(join(l.rms));
+    const Loudness l = LoudnessOf(w.bytes, data->offset, int(data->size));
+    const QString report = QString("peak %1, RMS %2").arg(l.peak, 0, 'f', 1).arg(Join(l.rms));
 
     QVERIFY2(std::fabs(l.peak - peak) <= 2.0, qPrintable(report));
     QCOMPARE(l.rms.size(), rms.size());
@@ -197,10 +197,10 @@ void CueCatalogue::course()
     QFETCH(double, peakTo);
     QFETCH(double, quietUntil);
     QFETCH(double, quietAfter);
-    const WaveLayout w = readWave(resource);
+    const WaveLayout w = ReadWave(resource);
     const Chunk* data = w.find("data");
     QVERIFY(data);
-    const Loudness l = loudnessOf(w.bytes, data->offset, int(data->size));
+    const Loudness l = LoudnessOf(w.bytes, data->offset, int(data->size));
     QVERIFY2(l.peakAt >= peakFrom && l.peakAt <= peakTo, qPrintable(QString("peak at %1 s").arg(l.peakAt)));
 
     const auto rmsBetween = [&](double from, double to) {
@@ -226,7 +226,7 @@ void CueCatalogue::course()
 // harmonics, near 475, 715 and 950 Hz.
 void CueCatalogue::fehlerSpectrum()
 {
-    const WaveLayout w = readWave(":/FEHLER.wav");
+    const WaveLayout w = ReadWave(":/FEHLER.wav");
     std::vector<double> s = w.samples();
     QCOMPARE(int(s.size()), 11031);
     s.erase(s.begin(), s.begin() + kRate / 10);  // the steady tone after its onset
@@ -241,7 +241,7 @@ void CueCatalogue::fehlerSpectrum()
     constexpr double lo = 60, hi = 2000, step = 0.5;
     std::vector<double> mag;
     for (double f = lo; f <= hi; f += step)
-        mag.push_back(magnitudeAt(s, f));
+        mag.push_back(MagnitudeAt(s, f));
     const auto freqOf = [&](std::size_t i) { return lo + step * double(i); };
     const auto strongestIn = [&](double a, double b) {
         std::size_t best = 0;
@@ -290,7 +290,7 @@ void CueCatalogue::noClippingNoTickAtTheEnd_data()
 {
     QTest::addColumn<QString>("resource");
     QTest::addColumn<int>("lastMsAtMost");  // largest step from silence in the last millisecond
-    for (const CatalogueEntry& e : catalogue())
+    for (const CatalogueEntry& e : Catalogue())
         QTest::newRow(e.cue) << QString(e.resource) << (QByteArray(e.cue) == "Fehler" ? 128 : 2);
 }
 
@@ -298,7 +298,7 @@ void CueCatalogue::noClippingNoTickAtTheEnd()
 {
     QFETCH(QString, resource);
     QFETCH(int, lastMsAtMost);
-    const WaveLayout w = readWave(resource);
+    const WaveLayout w = ReadWave(resource);
     const Chunk* data = w.find("data");
     QVERIFY(data);
     const auto sample = [&](quint32 i) { return int(quint8(w.bytes[data->offset + i])); };
@@ -321,7 +321,7 @@ void CueCatalogue::lookup_data()
 {
     QTest::addColumn<rondelix::Cue>("cue");
     QTest::addColumn<QString>("resource");
-    for (const CatalogueEntry& e : catalogue())
+    for (const CatalogueEntry& e : Catalogue())
         QTest::newRow(e.cue) << e.id << QString(e.resource);
 }
 
@@ -338,7 +338,7 @@ void CueCatalogue::lookup()
 void CueCatalogue::playFindsCue_data()
 {
     QTest::addColumn<rondelix::Cue>("cue");
-    for (const CatalogueEntry& e : catalogue())
+    for (const CatalogueEntry& e : Catalogue())
         QTest::newRow(e.cue) << e.id;
 }
 

@@ -25,7 +25,7 @@
 #include <memory>
 #include <random>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 namespace {
 
@@ -55,7 +55,7 @@ private:
 // Outer ring with symbols 1 and 2 swapped: the move inner 1 <-> 2 wins.
 #define OUTER_ONE_MOVE_LEFT 1, 0, 2, 3, 4, 5, 6, 7
 
-void clickField(QWidget* window, const QString& name)
+void ClickField(QWidget* window, const QString& name)
 {
     auto* field = window->findChild<rondelix::TImage*>(name);
     QVERIFY2(field, qPrintable(name));
@@ -144,15 +144,15 @@ void CueMainWindow::clickSoundsItsCue()
     Recorder rec(server_.monitor());
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
     for (const QString& field : before) {
-        clickField(form.get(), field);
-        QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 5000), "a cue before the click did not end");
+        ClickField(form.get(), field);
+        QVERIFY2(WaitFor([&] { return !player->isPlaying(); }, 5000), "a cue before the click did not end");
     }
-    idle(100);
+    Idle(100);
 
     const qsizetype from = rec.sampleCount();
-    clickField(form.get(), click);
-    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 5000), "the cue did not end");
-    idle(400);
+    ClickField(form.get(), click);
+    QVERIFY2(WaitFor([&] { return !player->isPlaying(); }, 5000), "the cue did not end");
+    Idle(400);
     rec.stop();
     const std::vector<double> r = rec.samples();
 
@@ -162,14 +162,14 @@ void CueMainWindow::clickSoundsItsCue()
                  qPrintable(QString("sound at %1 ms after the click").arg((sound - from) * 1000 / kRate)));
         return;
     }
-    const std::vector<double> x = cueSamples(cue);
-    const Match m = locate(r, x, from - kRate / 10, qsizetype(r.size()));
+    const std::vector<double> x = CueSamples(cue);
+    const Match m = Locate(r, x, from - kRate / 10, qsizetype(r.size()));
     QVERIFY2(m.correlation > 0.99,
              qPrintable(QString("%1 not heard (best match %2)").arg(cue).arg(m.correlation)));
-    const Heard h = heard(r, x, m.lag);
-    const QString report = describe(cue, h, x.size());
+    const Heard h = Listen(r, x, m.lag);
+    const QString report = Describe(cue, h, x.size());
     qInfo("%s", qPrintable(report));
-    QVERIFY2(h.begin() >= 0 && h.begin() <= std::max<qsizetype>(0, firstLoud(x)) + kStartSlack,
+    QVERIFY2(h.begin() >= 0 && h.begin() <= std::max<qsizetype>(0, FirstLoud(x)) + kStartSlack,
              qPrintable(report));
     QVERIFY2(h.end() == qsizetype(x.size()), qPrintable(report));
     // Nothing but this cue: quiet from the click until it begins.

@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 class CueNoDevice : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ void CueNoDevice::initTestCase()
 {
     QVERIFY2(qEnvironmentVariable("PULSE_SERVER").contains("nonexistent"),
              "run through CTest, which points PULSE_SERVER nowhere");
-    QVERIFY2(serverSinks().isEmpty(), "a sound server is reachable after all");
+    QVERIFY2(ServerSinks().isEmpty(), "a sound server is reachable after all");
 }
 
 void CueNoDevice::playsNothingShowsNothingCostsNothing()
@@ -43,19 +43,19 @@ void CueNoDevice::playsNothingShowsNothingCostsNothing()
     QTRY_VERIFY(player.isLoaded());
 
     for (int round = 0; round < 3; ++round)
-        for (const CatalogueEntry& e : catalogue()) {
+        for (const CatalogueEntry& e : Catalogue()) {
             QElapsedTimer t;
             t.start();
             player.play(e.id);
             QVERIFY2(t.elapsed() < 200,
                      qPrintable(QString("play(%1) took %2 ms").arg(e.cue).arg(t.elapsed())));
             // Given up on at once: there is no server to wait for.
-            QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 1000), e.cue);
+            QVERIFY2(WaitFor([&] { return !player.isPlaying(); }, 1000), e.cue);
         }
     QCOMPARE(alerts, 0);  // the cues exist; there is just nothing to play them on
     QCOMPARE(started, 0);
 
-    const QString overspent = idleCheck("without a sound server", 2000, 0.05, 20);
+    const QString overspent = IdleCheck("without a sound server", 2000, 0.05, 20);
     QVERIFY2(overspent.isEmpty(), qPrintable(overspent));
 }
 

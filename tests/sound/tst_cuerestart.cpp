@@ -21,7 +21,7 @@
 
 #include <signal.h>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 namespace {
 
@@ -54,19 +54,19 @@ private:
 constexpr qint64 kLoopLimitMs = 500;
 
 // Records the sink until the cue has played, then finds it there whole.
-QString heardWhole(rondelix::Cue id, Recorder& rec, qsizetype from)
+QString HeardWhole(rondelix::Cue id, Recorder& rec, qsizetype from)
 {
-    const QString cue = nameOf(id);
+    const QString cue = NameOf(id);
     const std::vector<double> r = rec.samples();
-    const std::vector<double> x = cueSamples(cue);
-    const Match m = locate(r, x, from - kRate / 10, qsizetype(r.size()));
+    const std::vector<double> x = CueSamples(cue);
+    const Match m = Locate(r, x, from - kRate / 10, qsizetype(r.size()));
     if (m.correlation <= 0.99)
         return QString("%1 not heard (best match %2)").arg(cue).arg(m.correlation);
-    const Heard h = heard(r, x, m.lag);
-    qInfo("%s", qPrintable(describe(cue, h, x.size())));
-    if (h.begin() < 0 || h.begin() > std::max<qsizetype>(0, firstLoud(x)) + kStartSlack ||
+    const Heard h = Listen(r, x, m.lag);
+    qInfo("%s", qPrintable(Describe(cue, h, x.size())));
+    if (h.begin() < 0 || h.begin() > std::max<qsizetype>(0, FirstLoud(x)) + kStartSlack ||
         h.end() != qsizetype(x.size()))
-        return describe(cue, h, x.size());
+        return Describe(cue, h, x.size());
     return {};
 }
 
@@ -118,7 +118,7 @@ void CueRestart::serverGoneAndBack()
         QVERIFY(player.isPlaying());
         if (midCue) {
             // Well into the cue, with most of it still to come.
-            QVERIFY2(waitFor(
+            QVERIFY2(WaitFor(
                          [&] {
                              const qsizetype onset = rec.firstSound(kOnset, from);
                              return onset >= 0 && rec.sampleCount() - onset > kRate / 5;
@@ -126,7 +126,7 @@ void CueRestart::serverGoneAndBack()
                          5000),
                      "the cue was never heard");
         } else {
-            QVERIFY2(waitFor([&] { return finished.size() == 1; }, 5000), "the cue did not end");
+            QVERIFY2(WaitFor([&] { return finished.size() == 1; }, 5000), "the cue did not end");
         }
         watch.aside([&] {
             server.kill(signal);
@@ -134,7 +134,7 @@ void CueRestart::serverGoneAndBack()
         });
     }
     // The cue sounding ends with its server.
-    QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 3000), "the cue outlived its server");
+    QVERIFY2(WaitFor([&] { return !player.isPlaying(); }, 3000), "the cue outlived its server");
     QCOMPARE(finished.size(), started.size());
 
     // Without a server: silence, at once, and the game goes on.
@@ -143,8 +143,8 @@ void CueRestart::serverGoneAndBack()
         call.start();
         player.play(cue);
         QVERIFY2(call.elapsed() < 200,
-                 qPrintable(QString("play(%1) took %2 ms").arg(nameOf(cue)).arg(call.elapsed())));
-        QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 3000), "a cue without a server kept playing");
+                 qPrintable(QString("play(%1) took %2 ms").arg(NameOf(cue)).arg(call.elapsed())));
+        QVERIFY2(WaitFor([&] { return !player.isPlaying(); }, 3000), "a cue without a server kept playing");
     }
 
     // The server is back: the very next cue is heard, whole.
@@ -155,14 +155,14 @@ void CueRestart::serverGoneAndBack()
     const qsizetype from = rec.sampleCount();
     const qsizetype before = started.size();
     player.play(rondelix::Cue::Sieg);
-    QVERIFY2(waitFor([&] { return started.size() == before + 1; }, 2000),
+    QVERIFY2(WaitFor([&] { return started.size() == before + 1; }, 2000),
              "the first cue after the server came back did not start");
-    QVERIFY2(waitFor([&] { return !player.isPlaying(); }, 5000), "the cue did not end");
-    idle(300);
+    QVERIFY2(WaitFor([&] { return !player.isPlaying(); }, 5000), "the cue did not end");
+    Idle(300);
     QVERIFY2(watch.worstMs() < kLoopLimitMs,
              qPrintable(QString("the event loop stood still for %1 ms").arg(watch.worstMs())));
     rec.stop();
-    error = heardWhole(rondelix::Cue::Sieg, rec, from);
+    error = HeardWhole(rondelix::Cue::Sieg, rec, from);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -183,7 +183,7 @@ void CueRestart::serverStopsAnswering()
         QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
         const qsizetype from = rec.sampleCount();
         player->play(rondelix::Cue::Runde);
-        QVERIFY2(waitFor([&] { return rec.firstSound(kOnset, from) >= 0; }, 5000), "the cue was never heard");
+        QVERIFY2(WaitFor([&] { return rec.firstSound(kOnset, from) >= 0; }, 5000), "the cue was never heard");
         watch.aside([&] {
             server.kill(SIGSTOP);
             return 0;
@@ -194,8 +194,8 @@ void CueRestart::serverStopsAnswering()
         call.start();
         player->play(cue);
         QVERIFY2(call.elapsed() < 200,
-                 qPrintable(QString("play(%1) took %2 ms").arg(nameOf(cue)).arg(call.elapsed())));
-        idle(300);
+                 qPrintable(QString("play(%1) took %2 ms").arg(NameOf(cue)).arg(call.elapsed())));
+        Idle(300);
     }
     QElapsedTimer gone;
     gone.start();
@@ -206,17 +206,17 @@ void CueRestart::serverStopsAnswering()
              qPrintable(QString("the event loop stood still for %1 ms").arg(watch.worstMs())));
 
     server.kill(SIGCONT);
-    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 8000),
+    QVERIFY2(WaitFor([&] { return !player->isPlaying(); }, 8000),
              "the cue did not end after the server went on");
     Recorder rec(server.monitor());
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
     const qsizetype from = rec.sampleCount();
     player->play(rondelix::Cue::Setzen);
     QVERIFY(player->isPlaying());
-    QVERIFY2(waitFor([&] { return !player->isPlaying(); }, 5000), "the cue did not end");
-    idle(300);
+    QVERIFY2(WaitFor([&] { return !player->isPlaying(); }, 5000), "the cue did not end");
+    Idle(300);
     rec.stop();
-    error = heardWhole(rondelix::Cue::Setzen, rec, from);
+    error = HeardWhole(rondelix::Cue::Setzen, rec, from);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 

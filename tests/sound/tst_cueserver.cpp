@@ -22,7 +22,7 @@
 #include <cmath>
 #include <functional>
 
-using namespace cuetest;
+using namespace rdxtest::cue;
 
 class CueServer : public QObject {
     Q_OBJECT
@@ -59,7 +59,7 @@ void CueServer::initTestCase()
 
 void CueServer::cleanupTestCase() { server_.kill(SIGTERM); }
 
-void CueServer::init() { QCOMPARE(ourStreams(), 0); }
+void CueServer::init() { QCOMPARE(OurStreams(), 0); }
 
 void CueServer::secondCueCutsFirst_data()
 {
@@ -78,9 +78,9 @@ void CueServer::secondCueCutsFirst()
     QFETCH(rondelix::Cue, firstCue);
     QFETCH(rondelix::Cue, secondCue);
     QFETCH(int, afterMs);
-    const QString first = nameOf(firstCue), second = nameOf(secondCue);
-    const std::vector<double> a = cueSamples(first);
-    const std::vector<double> b = cueSamples(second);
+    const QString first = NameOf(firstCue), second = NameOf(secondCue);
+    const std::vector<double> a = CueSamples(first);
+    const std::vector<double> b = CueSamples(second);
     QVERIFY(!a.empty() && !b.empty());
 
     Recorder rec(server_.monitor());
@@ -98,7 +98,7 @@ void CueServer::secondCueCutsFirst()
     // The first cue has to be heard before it is cut: wait until the
     // recording holds afterMs of it.
     qsizetype onset = -1;
-    QVERIFY2(waitFor(
+    QVERIFY2(WaitFor(
                  [&] {
                      onset = rec.firstSound(kOnset, before);
                      return onset >= 0 && rec.sampleCount() - onset >= afterMs * kRate / 1000;
@@ -115,11 +115,11 @@ void CueServer::secondCueCutsFirst()
     QVERIFY2(callMs < 300, qPrintable(QString("play() took %1 ms").arg(callMs)));
     // The first cue's stream goes, the second's comes.
     QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 2000);
-    QCOMPARE(ourStreams(), 1);
+    QCOMPARE(OurStreams(), 1);
 
     // The cue ends (and its stream closes) soon after its last sample.
     const int durationB = int(b.size()) * 1000 / kRate;
-    QVERIFY2(waitFor([&] { return finished.size() == 2; }, durationB + kEndSlackMs),
+    QVERIFY2(WaitFor([&] { return finished.size() == 2; }, durationB + kEndSlackMs),
              qPrintable(QString("the second cue did not end within %1 ms").arg(durationB + kEndSlackMs)));
     QCOMPARE(started.size(), 2);
     QCOMPARE(started[0][0].toString(), first.toUpper());
@@ -127,19 +127,19 @@ void CueServer::secondCueCutsFirst()
     QCOMPARE(finished[0][0].toString(), first.toUpper());
     QCOMPARE(finished[1][0].toString(), second.toUpper());
     QVERIFY(!player.isPlaying());
-    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "a stream stayed open");
-    idle(200);
+    QVERIFY2(WaitFor([] { return OurStreams() == 0; }, 2000), "a stream stayed open");
+    Idle(200);
     rec.stop();
 
     const std::vector<double> r = rec.samples();
-    const qsizetype aOnset = std::max<qsizetype>(0, firstLoud(a));
+    const qsizetype aOnset = std::max<qsizetype>(0, FirstLoud(a));
     const qsizetype guess = onset - aOnset;
-    const Match ma = locate(r, a, guess - kRate / 10, guess + kRate / 10);
+    const Match ma = Locate(r, a, guess - kRate / 10, guess + kRate / 10);
     QVERIFY2(ma.correlation > 0.99,
              qPrintable(QString("first cue not found (correlation %1)").arg(ma.correlation)));
-    const Heard ha = heard(r, a, ma.lag);
+    const Heard ha = Listen(r, a, ma.lag);
     const qsizetype heardAtCut = recordedAtCut - ha.lastLag();
-    const QString aReport = describe(first, ha, a.size()) +
+    const QString aReport = Describe(first, ha, a.size()) +
                             QString(", %1 recorded when %2 was asked for").arg(heardAtCut).arg(second);
     qInfo("%s", qPrintable(aReport));
     QVERIFY2(ha.begin() >= 0 && ha.begin() <= aOnset + kStartSlack, qPrintable(aReport));
@@ -150,14 +150,14 @@ void CueServer::secondCueCutsFirst()
     QVERIFY2(ha.end() < qsizetype(a.size()) - kRate / 10, qPrintable(aReport));
 
     const qsizetype cut = ha.lastLag() + ha.end();  // in the recording
-    const Match mb = locate(r, b, cut - kStartSlack - kBlock, qsizetype(r.size()));
+    const Match mb = Locate(r, b, cut - kStartSlack - kBlock, qsizetype(r.size()));
     QVERIFY2(mb.correlation > 0.99,
              qPrintable(QString("second cue not found (correlation %1)").arg(mb.correlation)));
-    const Heard hb = heard(r, b, mb.lag);
-    const qsizetype bOnset = std::max<qsizetype>(0, firstLoud(b));
+    const Heard hb = Listen(r, b, mb.lag);
+    const qsizetype bOnset = std::max<qsizetype>(0, FirstLoud(b));
     const qsizetype gapMs = (mb.lag + bOnset - cut) * 1000 / kRate;
     const QString bReport =
-        describe(second, hb, b.size()) + QString(", its sound %1 ms after the cut").arg(gapMs);
+        Describe(second, hb, b.size()) + QString(", its sound %1 ms after the cut").arg(gapMs);
     qInfo("%s", qPrintable(bReport));
     QVERIFY2(hb.begin() >= 0 && hb.begin() <= bOnset + kStartSlack, qPrintable(bReport));
     QVERIFY2(hb.end() == qsizetype(b.size()), qPrintable(bReport));  // to its last sample
@@ -214,8 +214,8 @@ void CueServer::cuePlaysToItsLastSample_data()
 void CueServer::cuePlaysToItsLastSample()
 {
     QFETCH(rondelix::Cue, cue);
-    const QString name = nameOf(cue);
-    const std::vector<double> x = cueSamples(name);
+    const QString name = NameOf(cue);
+    const std::vector<double> x = CueSamples(name);
     Recorder rec(kLeisurelySink + ".monitor", 2000);
     QVERIFY2(rec.startedAndFlowing(), qPrintable("no recording: " + rec.errorText()));
 
@@ -227,21 +227,21 @@ void CueServer::cuePlaysToItsLastSample()
     player.play(cue);
     // The sink plays up to two seconds behind the stream.
     const int endMs = int(x.size()) * 1000 / kRate + 2000 + kEndSlackMs;
-    QVERIFY2(waitFor([&] { return finished.size() == 1; }, endMs),
+    QVERIFY2(WaitFor([&] { return finished.size() == 1; }, endMs),
              qPrintable(QString("the cue did not end within %1 ms").arg(endMs)));
-    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream stayed open");
+    QVERIFY2(WaitFor([] { return OurStreams() == 0; }, 2000), "the cue's stream stayed open");
     // The sink goes on in real time: once the recording has reached well
     // past the cue's end, all of the cue there is to hear is in it.
     QVERIFY2(rec.holds(before + qsizetype(x.size()) + kRate * 3, 15000), "the recording stopped");
     rec.stop();
 
     const std::vector<double> r = rec.samples();
-    const Match m = locate(r, x, before - kRate, qsizetype(r.size()));
+    const Match m = Locate(r, x, before - kRate, qsizetype(r.size()));
     QVERIFY2(m.correlation > 0.99, qPrintable(QString("cue not found (%1)").arg(m.correlation)));
-    const Heard h = heard(r, x, m.lag);
-    const QString report = describe(name, h, x.size());
+    const Heard h = Listen(r, x, m.lag);
+    const QString report = Describe(name, h, x.size());
     qInfo("%s", qPrintable(report));
-    QVERIFY2(h.begin() >= 0 && h.begin() <= firstLoud(x) + kStartSlack, qPrintable(report));
+    QVERIFY2(h.begin() >= 0 && h.begin() <= FirstLoud(x) + kStartSlack, qPrintable(report));
     QVERIFY2(h.end() == qsizetype(x.size()), qPrintable(report));
 }
 
@@ -253,9 +253,9 @@ void CueServer::streamClosesAndPlayerRests()
     QSignalSpy finished(&player, &rondelix::CuePlayer::finished);
     QTRY_VERIFY(player.isLoaded());
     player.play(rondelix::Cue::Auswahl);
-    QVERIFY2(waitFor([&] { return finished.size() == 1; }, 250 + kEndSlackMs), "the cue did not end");
-    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "the cue's stream stayed open");
-    const QString overspent = idleCheck("after a cue", 3000, 0.05, 30);
+    QVERIFY2(WaitFor([&] { return finished.size() == 1; }, 250 + kEndSlackMs), "the cue did not end");
+    QVERIFY2(WaitFor([] { return OurStreams() == 0; }, 2000), "the cue's stream stayed open");
+    const QString overspent = IdleCheck("after a cue", 3000, 0.05, 30);
     QVERIFY2(overspent.isEmpty(), qPrintable(overspent));
 }
 
@@ -275,7 +275,7 @@ void CueServer::playerGoneWhileCueSounds()
         });
         QTRY_VERIFY(player == nullptr);
     }
-    QVERIFY2(waitFor([] { return ourStreams() == 0; }, 2000), "a cue's stream outlived its player");
+    QVERIFY2(WaitFor([] { return OurStreams() == 0; }, 2000), "a cue's stream outlived its player");
 }
 
 QTEST_GUILESS_MAIN(CueServer)

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace cuetest {
+namespace rdxtest::cue {
 
 struct Chunk {
     QByteArray id;
@@ -48,7 +48,7 @@ struct WaveLayout {
     }
 };
 
-inline WaveLayout readWave(const QString& path)
+inline WaveLayout ReadWave(const QString& path)
 {
     WaveLayout w;
     QFile f(path);
@@ -88,4 +88,4 @@ inline WaveLayout readWave(const QString& path)
     return w;
 }
 
-}  // namespace cuetest
+}  // namespace rdxtest::cue
