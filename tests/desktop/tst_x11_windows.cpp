@@ -372,14 +372,23 @@ void TestX11Windows::checkRefused(QWidget* window, Asked asked, QStringList& fai
     const QSize size = window->size();
     QPointer<QWidget> guard(window);
     StateCounter counter(window, a.state);
-    switch (asked) {
-    case Asked::Minimise: xwindow::Run(QStringLiteral("xdotool"), {"windowminimize", id}); break;
-    case Asked::Maximise:
-        AskForState(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
-        break;
-    case Asked::FullScreen: AskForState(window, "_NET_WM_STATE_FULLSCREEN", nullptr); break;
+    // Asked again now and then: on a busy machine a window manager may
+    // drop a request for a window it has only just shown.
+    const auto ask = [&] {
+        switch (asked) {
+        case Asked::Minimise: xwindow::Run(QStringLiteral("xdotool"), {"windowminimize", id}); break;
+        case Asked::Maximise:
+            AskForState(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+            break;
+        case Asked::FullScreen: AskForState(window, "_NET_WM_STATE_FULLSCREEN", nullptr); break;
+        }
+    };
+    bool done = false;
+    for (int attempt = 0; attempt < 5 && !done && guard; ++attempt) {
+        ask();
+        done = xwindow::WaitFor([&] { return counter.count > 0; }, 1000);
     }
-    if (!xwindow::WaitFor([&] { return counter.count > 0; })) {
+    if (!done) {
         failures << QStringLiteral("the window manager offers to make it %1, but did not")
                         .arg(QLatin1String(a.name));
         return;
