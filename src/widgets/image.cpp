@@ -173,7 +173,13 @@ bool TPicture::operator==(const TPicture& other) const
 {
     if (source_ == other.source_)
         return true;
-    return image() == other.image() && image2x() == other.image2x();
+    if (!source_ || !other.source_ || image() != other.image())
+        return false;
+    // Two @2x images still to be read from one place are the same, and need
+    // not be decoded to tell.
+    if (!hiResDecoded() && !other.hiResDecoded())
+        return source_->path2x == other.source_->path2x;
+    return image2x() == other.image2x();
 }
 
 QImage TPicture::keyed(const QImage& image)
