@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMetaMethod>
 #include <QtEndian>
 
 #include <pulse/pulseaudio.h>
@@ -160,6 +161,10 @@ struct CuePlayer::Impl {
     std::atomic<quint64> request{0};  // serial << 8 | cue index or kStop
     std::atomic<quint64> ended{0};    // the latest serial the sound thread is done with
     std::atomic<bool> quit{false};
+    // Connections to started() and finished(): without any (the game has
+    // none) the sound thread posts nothing, and the window's thread is never
+    // woken by a cue.
+    std::atomic<int> listeners{0};
     std::mutex sinkLock;
     QByteArray sinkName;  // under sinkLock; empty: the server's default sink
     pa_mainloop* loop = nullptr;
@@ -442,7 +447,8 @@ struct CuePlayer::Impl {
             return;
         }
         stream->drain = pa_stream_drain(stream->stream, nullptr, nullptr);
-        post([q = q, name = c.name] { emit q->started(name); });
+        if (listeners.load())
+            post([q = q, name = c.name] { emit q->started(name); });
     }
 
     // Ends the cue that sounds, if any: its stream is closed at once, which
@@ -454,14 +460,14 @@ struct CuePlayer::Impl {
     {
         if (!stream)
             return;
-        const bool began = stream->written && stream->drain;
+        const bool told = stream->written && stream->drain && listeners.load();
         if (stream->drain) {
             pa_operation_cancel(stream->drain);
             pa_operation_unref(stream->drain);
         }
         pa_stream_disconnect(stream->stream);
         pa_stream_unref(stream->stream);
-        if (began)
+        if (told)
             post([this, serial = stream->serial, name = cues[std::size_t(stream->cue)].name] {
                 emit q->finished(name);
                 done(serial);
@@ -516,6 +522,28 @@ void CuePlayer::setOutput(const QByteArray& sink)
     }
     d->load();
     d->hand(kStop);
+}
+
+namespace {
+
+bool toldOfCues(const QMetaMethod& signal)
+{
+    return signal == QMetaMethod::fromSignal(&CuePlayer::started) ||
+           signal == QMetaMethod::fromSignal(&CuePlayer::finished);
+}
+
+}  // namespace
+
+void CuePlayer::connectNotify(const QMetaMethod& signal)
+{
+    if (toldOfCues(signal))
+        ++d->listeners;
+}
+
+void CuePlayer::disconnectNotify(const QMetaMethod& signal)
+{
+    if (d && toldOfCues(signal))
+        --d->listeners;
 }
 
 void CuePlayer::setAlert(std::function<void()> alert) { d->alert = std::move(alert); }

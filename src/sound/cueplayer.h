@@ -62,6 +62,10 @@ signals:
     // A cue that had begun has ended, by itself or cut off.
     void finished(const QString& name);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
