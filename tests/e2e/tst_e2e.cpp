@@ -237,14 +237,36 @@ void TestEndToEnd::playOnTheDesktop()
     QVERIFY2(!main.isEmpty(), "the main window did not appear");
     const QString info = WaitForWindow(QStringLiteral("Programminfo"));
     QVERIFY2(!info.isEmpty(), "the greeting did not appear");
-    // Both are drawn once the greeting shows its picture.
     const QImage infoPicture = Load(QStringLiteral(":/info.png"));
     QVERIFY(!infoPicture.isNull());
-    const QRect infoRect = xwindow::ClientArea(info).rect;
+    const QImage board = Load(QStringLiteral(":/board.png"));
+    QCOMPARE(board.size(), QSize(700, 525));
+    // Where the board starts in a screenshot: the menu bar lies above it.
+    // The top left corner of the board is covered by nothing of the program,
+    // nor by the greeting's frame (the windows are centred).
+    const auto menuBarIn = [&](const QImage& shot, const QRect& mainRect) {
+        for (int dy = 0; dy <= 60; ++dy) {
+            int same = 0, total = 0;
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 140; x += 2) {
+                    const QPoint at = mainRect.topLeft() + QPoint(x, dy + y);
+                    ++total;
+                    same += shot.rect().contains(at) &&
+                            (shot.pixel(at) & 0xFFFFFF) == (board.pixel(x, y) & 0xFFFFFF);
+                }
+            }
+            if (total > 100 && same == total)
+                return dy;
+        }
+        return -1;
+    };
+    // Both windows are drawn, and have found their places, once the greeting
+    // shows its picture and the main window its board.
     const QImage first = ScreenshotWhen([&](const QImage& shot) {
-        return Match(shot, infoPicture, xwindow::ClientArea(info).rect.topLeft()) > 0.99;
+        return Match(shot, infoPicture, xwindow::ClientArea(info).rect.topLeft()) > 0.99 &&
+               menuBarIn(shot, xwindow::ClientArea(main).rect) > 0;
     });
-
+    const QRect infoRect = xwindow::ClientArea(info).rect;
     const QRect mainRect = xwindow::ClientArea(main).rect;
     const QImage& screenSize = first;
     QVERIFY(!screenSize.isNull());
@@ -254,24 +276,7 @@ void TestEndToEnd::playOnTheDesktop()
     QVERIFY2((mainRect.center() - screenCentre).manhattanLength() <= 40, "the main window is not centred");
     QCOMPARE(mainRect.width(), 700);
 
-    // Where the board starts: the menu bar lies above it.
-    const QImage board = Load(QStringLiteral(":/board.png"));
-    QCOMPARE(board.size(), QSize(700, 525));
-    int menuBar = -1;
-    for (int dy = 0; dy <= 60 && menuBar < 0; ++dy) {
-        // The top left corner of the board is covered by nothing of the
-        // program, nor by the greeting's frame (the windows are centred).
-        int same = 0, total = 0;
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 140; x += 2) {
-                const QPoint at = mainRect.topLeft() + QPoint(x, dy + y);
-                ++total;
-                same += (first.pixel(at) & 0xFFFFFF) == (board.pixel(x, y) & 0xFFFFFF);
-            }
-        }
-        if (total > 100 && same == total)
-            menuBar = dy;
-    }
+    const int menuBar = menuBarIn(first, mainRect);
     QVERIFY2(menuBar > 0, "the board picture is not at the top of the client area");
     QCOMPARE(mainRect.height(), 525 + menuBar);
     client_ = mainRect.topLeft() + QPoint(0, menuBar);
