@@ -34,6 +34,8 @@ private slots:
     void secondCueCutsFirst();
     void cuePlaysToItsLastSample_data();
     void cuePlaysToItsLastSample();
+    void cueCarriesItsSilence_data();
+    void cueCarriesItsSilence();
     void streamClosesAndPlayerRests();
     void playerGoneWhileCueSounds();
 
@@ -247,6 +249,39 @@ void CueServer::cuePlaysToItsLastSample()
 
 // After a cue no stream stays open on the server, and the player costs
 // nothing while it waits: no timer, no stream, no thread kept awake.
+// Behind every cue the player writes half a second of silence, so that
+// what a sink takes back when the stream closes is silence, not the cue's
+// end: the stream is open for the cue and that silence, however quickly the
+// server plays. (A busy machine only makes the stream live longer, never
+// shorter, so the bound cannot fail by accident.)
+void CueServer::cueCarriesItsSilence_data()
+{
+    QTest::addColumn<rondelix::Cue>("cue");
+    QTest::newRow("Auswahl, the shortest") << rondelix::Cue::Auswahl;
+    QTest::newRow("Fehler, loud to its end") << rondelix::Cue::Fehler;
+}
+
+void CueServer::cueCarriesItsSilence()
+{
+    QFETCH(rondelix::Cue, cue);
+    const qint64 cueMs = qint64(CueSamples(NameOf(cue)).size()) * 1000 / kRate;
+    QVERIFY(cueMs > 0);
+
+    rondelix::CuePlayer player;
+    player.setOutput(server_.sink().toUtf8());
+    QTRY_VERIFY(player.isLoaded());
+    QElapsedTimer life;
+    life.start();
+    player.play(cue);
+    QVERIFY2(WaitFor([] { return OurStreams() == 1; }, 2000), "the cue's stream never opened");
+    QVERIFY2(WaitFor([] { return OurStreams() == 0; }, int(cueMs) + 5000), "the cue's stream stayed open");
+    const qint64 openMs = life.elapsed();
+    QVERIFY2(openMs >= cueMs + 400,
+             qPrintable(QString("the stream of a %1 ms cue closed after %2 ms: no silence behind it")
+                            .arg(cueMs)
+                            .arg(openMs)));
+}
+
 void CueServer::streamClosesAndPlayerRests()
 {
     rondelix::CuePlayer player;
