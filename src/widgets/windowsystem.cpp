@@ -5,6 +5,7 @@
 #include "windowsystem.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <xcb/xcb.h>
 
@@ -185,7 +187,37 @@ void WhenFramed(QWidget* window, std::function<void()> then)
             watch, [watch] { watch->fire(); }, Qt::QueuedConnection);
 }
 
-void KeepNormalState(QWidget* window) { window->installEventFilter(new NormalState(window)); }
+void KeepNormalState(QWidget* window)
+{
+    auto* filter = new NormalState(window);
+    window->installEventFilter(filter);
+    // On Wayland no client learns that its window was minimised. The
+    // window it blocks then takes the focus on a click or Alt+Tab, and it
+    // would stay dead while the modal window is hidden: the modal window is
+    // asked back instead.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, filter, [window](QWindow* focus) {
+        if (!focus || focus == window->windowHandle() || !window->isVisible() ||
+            QApplication::activeModalWidget() != window ||
+            !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                // A compositor keeps a minimised window minimised when it is
+                // asked to activate it (mutter); the surface made anew is a
+                // new, shown window to it. The widget stays shown throughout,
+                // and its modal loop runs on.
+                if (QPlatformWindow* surface =
+                        window->windowHandle() ? window->windowHandle()->handle() : nullptr) {
+                    surface->setVisible(false);
+                    surface->setVisible(true);
+                }
+                window->raise();
+                window->activateWindow();
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 void PublishTitleBar(QWidget* window, TitleButtons buttons)
 {

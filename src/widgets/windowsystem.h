@@ -49,7 +49,9 @@ void WhenFramed(QWidget* window, std::function<void()> then);
 // window that is minimised all the same (by a window manager's button, menu
 // or key, or along with the window it belongs to) shows itself again at
 // once: nothing else could bring it back, and the program would wait for it
-// with nothing on the screen.
+// with nothing on the screen. On Wayland, where the program cannot see the
+// minimise, the modal window comes back when the window it blocks takes
+// the focus (a click on it, Alt+Tab).
 void KeepNormalState(QWidget* window);
 
 }  // namespace rondelix
