@@ -54,7 +54,7 @@ private:
     bool picked_ = false;
 };
 
-void announce(QWidget* window, QWidget* field)
+void Announce(QWidget* window, QWidget* field)
 {
     const QPoint centre = field->mapToGlobal(QPoint(field->width() / 2, field->height() / 2));
     std::printf("ready %d %d %llu\n", centre.x(), centre.y(),
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             return 1;
-        announce(&window, field);
+        Announce(&window, field);
         return app.exec();
     }
 
@@ -106,6 +106,6 @@ int main(int argc, char* argv[])
     while (!form.cuePlayer()->isLoaded())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // Symbol 1, the first target, lies on inner field 1.
-    announce(&form, form.findChild<rondelix::TImage*>(QStringLiteral("f11")));
+    Announce(&form, form.findChild<rondelix::TImage*>(QStringLiteral("f11")));
     return app.exec();
 }

@@ -70,14 +70,14 @@ struct CueData {
     pa_usec_t durationUs = 0;
 };
 
-quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
-quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
+quint16 Le16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 Le32(const char* p) { return qFromLittleEndian<quint32>(p); }
 
 // Reads the one format the cues are made in (tools/soundgen): a RIFF WAVE
 // of 8-bit unsigned mono PCM. Chunks are walked by their sizes (fact, list
 // and anything else is skipped); sizes running past the end of the file are
 // refused rather than trusted.
-bool parseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples)
+bool ParseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples)
 {
     const qsizetype size = file.size();
     const char* p = file.constData();
@@ -87,17 +87,17 @@ bool parseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples
     qsizetype pos = 12;
     while (pos + 8 <= size) {
         const QByteArray id = file.mid(pos, 4);
-        const quint32 length = le32(p + pos + 4);
+        const quint32 length = Le32(p + pos + 4);
         const qsizetype body = pos + 8;
         if (length > quint32(size - body))
             return false;
         if (id == "fmt ") {
             if (length < 16)
                 return false;
-            const quint16 tag = le16(p + body);
-            const quint16 channels = le16(p + body + 2);
-            const quint32 rate = le32(p + body + 4);
-            const quint16 bits = le16(p + body + 14);
+            const quint16 tag = Le16(p + body);
+            const quint16 channels = Le16(p + body + 2);
+            const quint32 rate = Le32(p + body + 4);
+            const quint16 bits = Le16(p + body + 14);
             if (tag != 1 || channels != 1 || bits != 8 || rate == 0 || rate > 192000)
                 return false;
             spec->format = PA_SAMPLE_U8;
@@ -115,13 +115,13 @@ bool parseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples
     return false;
 }
 
-CueData readCue(const char* name)
+CueData ReadCue(const char* name)
 {
     CueData cue;
     cue.name = QLatin1String(name);
     QFile file(QStringLiteral(":/%1.wav").arg(cue.name));
     QByteArray samples;
-    if (!file.open(QIODevice::ReadOnly) || !parseWave(file.readAll(), &cue.spec, &samples))
+    if (!file.open(QIODevice::ReadOnly) || !ParseWave(file.readAll(), &cue.spec, &samples))
         return cue;
     cue.durationUs = pa_bytes_to_usec(quint64(samples.size()), &cue.spec);
     cue.data = samples;
@@ -132,7 +132,7 @@ CueData readCue(const char* name)
 
 // The samples belong to the player, which outlives every stream: the
 // server's copy is made from them without a copy of the client's own.
-void keepSamples(void*) {}
+void KeepSamples(void*) {}
 
 }  // namespace
 
@@ -201,7 +201,7 @@ struct CuePlayer::Impl {
             return;
         loaded = true;
         for (int i = 0; i < kCues; ++i)
-            cues[std::size_t(i)] = readCue(kCueNames[std::size_t(i)]);
+            cues[std::size_t(i)] = ReadCue(kCueNames[std::size_t(i)]);
         loop = pa_mainloop_new();
         if (!loop)
             return;
@@ -441,7 +441,7 @@ struct CuePlayer::Impl {
     {
         const CueData& c = cues[std::size_t(stream->cue)];
         stream->written = true;
-        if (pa_stream_write(stream->stream, c.data.constData(), size_t(c.data.size()), &keepSamples, 0,
+        if (pa_stream_write(stream->stream, c.data.constData(), size_t(c.data.size()), &KeepSamples, 0,
                             PA_SEEK_RELATIVE) < 0) {
             endStream();
             return;
