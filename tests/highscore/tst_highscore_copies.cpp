@@ -11,10 +11,11 @@
 #include "highscore.h"
 #include "highscore_fixture.h"
 #include "highscore_io.h"
+#include "syscall_trace.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <set>
@@ -183,13 +184,7 @@ std::string CallName(long nr)
 std::string CutAt(const std::string& path, SweepOp op, int cut, bool after, std::vector<std::string>& calls)
 {
     calls.clear();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return Errno("fork");
-    if (pid == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(2);
-        ::raise(SIGSTOP);
+    const auto run = [&] {
         ScriptedDialogs dialogs({"Neu"}, {true});
         HighscoreTable table;
         switch (op) {
@@ -197,50 +192,24 @@ std::string CutAt(const std::string& path, SweepOp op, int cut, bool after, std:
         case SweepOp::GameEnd: Checkscore(450, table, dialogs, path); break;
         case SweepOp::DefaultFile: CreateDefaultHighscores(table, dialogs, path); break;
         }
-        ::_exit(dialogs.log.join(QString()).contains(QLatin1String("error:")) ? 1 : 0);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
-        return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "SKIP:no tracing of a child here (ptrace)"
-                                                             : "child did not stop";
-    }
-    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
-        return Errno("PTRACE_SETOPTIONS");
-    long deliver = 0;
+        return dialogs.log.join(QString()).contains(QLatin1String("error:")) ? 1 : 0;
+    };
     int seen = 0;
-    bool killed = false;
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0)
-            return Errno("PTRACE_SYSCALL");
-        deliver = 0;
-        if (::waitpid(pid, &status, 0) != pid)
-            return Errno("waitpid");
-        if (WIFEXITED(status) || WIFSIGNALED(status))
-            break;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            deliver = WSTOPSIG(status);
-            continue;
-        }
-        __ptrace_syscall_info info{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
-            return Errno("PTRACE_GET_SYSCALL_INFO");
+    const auto stop = [&](pid_t, const __ptrace_syscall_info& info) {
         if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
             const auto nr = static_cast<long>(info.entry.nr);
             if (FileCalls().count(nr) == 0)
-                continue;
+                return false;
             calls.push_back(CallName(nr));
             ++seen;
-            killed = seen == cut && !after;
-        } else {
-            killed = info.op == PTRACE_SYSCALL_INFO_EXIT && seen == cut && after && cut > 0;
+            return seen == cut && !after;
         }
-        if (killed) {
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) == pid && !WIFEXITED(status) && !WIFSIGNALED(status)) {
-            }
-            break;
-        }
-    }
+        return info.op == PTRACE_SYSCALL_INFO_EXIT && seen == cut && after && cut > 0;
+    };
+    int status = 0;
+    const std::string problem = TraceChild(run, stop, status);
+    if (!problem.empty())
+        return problem;
     if (cut == 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
         return "the whole run failed: status " + std::to_string(status);
     return {};

@@ -14,6 +14,7 @@
 #include "highscore.h"
 #include "highscore_fixture.h"
 #include "highscore_io.h"
+#include "syscall_trace.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -528,45 +529,16 @@ std::string InChild(const std::string& base, Situation s, Operation op, const st
 // (with what its descriptor names) and every rename, in order.
 std::string TraceWrite(const std::string& path, bool create, std::vector<std::string>& calls)
 {
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return Errno("fork");
-    if (pid == 0) {
-        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
-            ::_exit(2);
-        ::raise(SIGSTOP);
+    const auto run = [&] {
         ScriptedDialogs dialogs;
         HighscoreTable table;
         const bool ok = create ? CreateDefaultHighscores(table, dialogs, path)
                                : WriteHighscores(kNewTable, dialogs, path);
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
-        return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? "SKIP:no tracing of a child here (ptrace)"
-                                                             : "child did not stop";
-    }
-    if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0) {
-        return Errno("PTRACE_SETOPTIONS");
-    }
-    long deliver = 0;
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, deliver) != 0)
-            return Errno("PTRACE_SYSCALL");
-        deliver = 0;
-        if (::waitpid(pid, &status, 0) != pid)
-            return Errno("waitpid");
-        if (WIFEXITED(status) || WIFSIGNALED(status))
-            break;
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            deliver = WSTOPSIG(status);  // a signal of the child's own: pass it on
-            continue;
-        }
-        __ptrace_syscall_info info{};
-        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
-            return Errno("PTRACE_GET_SYSCALL_INFO");
+        return ok ? 0 : 1;
+    };
+    const auto stop = [&](pid_t pid, const __ptrace_syscall_info& info) {
         if (info.op != PTRACE_SYSCALL_INFO_ENTRY)
-            continue;
+            return false;
         const auto nr = static_cast<long>(info.entry.nr);
         if (nr == SYS_fsync || nr == SYS_fdatasync) {
             const std::string fd =
@@ -581,7 +553,12 @@ std::string TraceWrite(const std::string& path, bool create, std::vector<std::st
 #endif
         if (nr == SYS_renameat || nr == SYS_renameat2)
             calls.push_back("rename");
-    }
+        return false;
+    };
+    int status = 0;
+    const std::string problem = TraceChild(run, stop, status);
+    if (!problem.empty())
+        return problem;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "write failed: status " + std::to_string(status);
     return {};
