@@ -594,6 +594,12 @@ void TForm1::refreshBoard()
         cursor_->setHeld(held);
 }
 
+void TForm1::boardChanged()
+{
+    if (!inAction_)
+        refreshBoard();
+}
+
 // ---------------------------------------------------------------------------
 // What the engine needs of the window
 
@@ -605,7 +611,7 @@ void TForm1::SetImageSymbol(FieldId field, int symbol)
     image->setPicture(legend_[At(symbol)]->Picture());
     shown_[field.index()] = symbol;
     ++picturesSet_;
-    refreshBoard();
+    boardChanged();
 }
 
 void TForm1::SetTargetSymbol(int symbol)
@@ -614,7 +620,7 @@ void TForm1::SetTargetSymbol(int symbol)
         return;
     istage_->setPicture(legend_[At(symbol)]->Picture());
     istage_->setAccessibleName(targetNames_[static_cast<std::size_t>(symbol)]);
-    refreshBoard();
+    boardChanged();
 }
 
 int TForm1::shownSymbol(FieldId field) const { return field.valid() ? shown_[field.index()] : 0; }
@@ -638,7 +644,7 @@ void TForm1::SetMarkVisible(int symbol, bool visible)
             mark->setVisible(visible);
         }
     }
-    refreshBoard();
+    boardChanged();
 }
 
 void TForm1::SetLabelText(LabelId id, std::string_view text)
@@ -664,7 +670,7 @@ void TForm1::SetCursor(Cursor cursor)
     // One override at most: it is set when a piece is picked up and taken
     // away when it is put down, however often the engine repeats itself.
     const bool hand = cursor == Cursor::crHandPoint;
-    refreshBoard();
+    boardChanged();
     if (hand == handCursor_)
         return;
     handCursor_ = hand;

@@ -135,6 +135,9 @@ private:
     void finishAction();
     // The accessible names and the held piece's frame, from the game state.
     void refreshBoard();
+    // The engine changed the board: refreshed now outside an action; inside
+    // one, once, when it ends or before a box it opens (flushAction).
+    void boardChanged();
     void returnToBoard();
 
     Engine engine_;
