@@ -5,6 +5,7 @@
 #include "announcer.h"
 
 #include "accessibleroles.h"
+#include "spokennames.h"
 
 #include <QStringList>
 
@@ -32,22 +33,6 @@ QString Counter(const char* caption, std::int32_t value)
 }
 
 }  // namespace
-
-QString SymbolName(int symbol)
-{
-    static const char* const kNames[] = {"Strahlenkranz", "Windrad", "Vierpass", "Stern",
-                                         "Rosette",       "Blüte",   "Kreuz",    "Apfel"};
-    if (symbol < 1 || symbol > kSymbols)
-        return QString();
-    return QString::fromUtf8(kNames[symbol - 1]);
-}
-
-QString FieldPlaceName(FieldId field)
-{
-    return QStringLiteral("%1 Ring, Position %2")
-        .arg(field.ring == 1 ? QStringLiteral("Innerer") : QStringLiteral("Äußerer"))
-        .arg(field.position);
-}
 
 BoardView BoardView::of(const GameState& s)
 {

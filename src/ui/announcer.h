@@ -45,13 +45,6 @@ struct BoardView {
 // Empty when nothing is to be said.
 QString Announcement(const BoardView& before, const BoardView& after, const QString& status, bool dealt);
 
-// The German name of a symbol (1..8): "Strahlenkranz", "Windrad", ...;
-// empty for any other value.
-QString SymbolName(int symbol);
-
-// "Innerer Ring, Position 3" or "Äußerer Ring, Position 3".
-QString FieldPlaceName(FieldId field);
-
 class Announcer : public QWidget {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@
 #include "layout.h"
 #include "panel.h"
 #include "placement.h"
+#include "spokennames.h"
 #include "titlebar.h"
 #include "utf8.h"
 #include "windowsystem.h"
@@ -83,39 +84,6 @@ QLabel* MakeLabel(QWidget* parent, std::string_view name, const QRect& geometry,
 }
 
 }  // namespace
-
-QString FieldAccessibleName(int ring, int position, int symbol, unsigned marks)
-{
-    QString name = FieldPlaceName({ring, position}) + QStringLiteral(": ");
-    if (symbol < 1 || symbol > kSymbols)
-        return name + QStringLiteral("leer");
-    name += SymbolName(symbol);
-    if (marks & kHeldMark)
-        name += QStringLiteral(", gehalten");
-    else if (marks & kTargetMark)
-        name += QStringLiteral(", Ziel");
-    if (marks & kMatchedMark)
-        name += QStringLiteral(", passt");
-    return name;
-}
-
-QString LegendAccessibleName(int symbol, bool matched)
-{
-    return matched ? SymbolName(symbol) + QStringLiteral(": passt") : SymbolName(symbol);
-}
-
-QString SpokenHighscores(const QWidget* window)
-{
-    QStringList rows;
-    for (int rank = 1; rank <= 5; ++rank) {
-        const auto* name = window->findChild<QLabel*>(QStringLiteral("n%1").arg(rank));
-        const auto* points = window->findChild<QLabel*>(QStringLiteral("p%1").arg(rank));
-        if (!name || !points)
-            continue;
-        rows << QStringLiteral("%1. %2, %3 Punkte").arg(rank).arg(name->text(), points->text());
-    }
-    return rows.join(QStringLiteral(", "));
-}
 
 TForm1::TForm1(RandomSource* random, QWidget* parent)
     : QMainWindow(parent), engine_(*this, *this, random), dialogs_(this)
@@ -211,7 +179,7 @@ void TForm1::createBoard()
     istage_->setObjectName(Name(kTargetName));
     istage_->setGeometry(kTargetBox.left, kTargetBox.top, kTargetBox.width, kTargetBox.height);
     istage_->setTransparent(true);
-    istage_->setAccessibleName(QStringLiteral("Zielsymbol: leer"));
+    istage_->setAccessibleName(TargetAccessibleName(0));
 
     // Every text a click can give these images, made once here: a click
     // allocates as little as the controls let it.
@@ -227,7 +195,7 @@ void TForm1::createBoard()
             legendNames_[At(symbol)][matched] = LegendAccessibleName(symbol, matched);
     }
     for (int symbol = 1; symbol <= kSymbols; ++symbol)
-        targetNames_[static_cast<std::size_t>(symbol)] = QStringLiteral("Zielsymbol: ") + SymbolName(symbol);
+        targetNames_[static_cast<std::size_t>(symbol)] = TargetAccessibleName(symbol);
     for (std::size_t cue = 0; cue < cueNames_.size(); ++cue)
         cueNames_[cue] = Name(CueName(static_cast<Cue>(cue)));
 }
@@ -254,7 +222,7 @@ void TForm1::createLegend(QWidget* panel)
         image->setAutoSize(true);
         image->setTransparent(true);
         image->setPicture(check);
-        image->setAccessibleName(QStringLiteral("Haken: %1 passt").arg(SymbolName(h.symbol)));
+        image->setAccessibleName(CheckMarkAccessibleName(h.symbol));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         image->setVisible(false);
         marks_[At(h.symbol)] = image;

@@ -13,6 +13,7 @@
 #include "engine.h"
 #include "highscore.h"
 #include "menumarks.h"
+#include "spokennames.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -33,27 +34,6 @@ class CuePlayer;
 class HelpViewer;
 class TImage;
 class TPanel;
-
-// What a field's name tells besides its symbol.
-enum FieldMark : unsigned {
-    kTargetMark = 1,   // it shows the target symbol: ", Ziel"
-    kHeldMark = 2,     // it is the held piece: ", gehalten" (instead of ", Ziel")
-    kMatchedMark = 4,  // its symbol is matched: ", passt"
-};
-inline constexpr unsigned kFieldMarkSets = 8;
-
-// The accessible name of a field: "Innerer Ring, Position 3: Stern", with
-// the marks after it ("...: Stern, gehalten, passt"), or "...: leer" while
-// it shows no symbol (symbol 0).
-QString FieldAccessibleName(int ring, int position, int symbol, unsigned marks = 0);
-
-// The accessible name of a legend row: "Stern", or "Stern: passt" while its
-// check mark shows.
-QString LegendAccessibleName(int symbol, bool matched);
-
-// What a screen reader says when the highscore window opens: its rows as
-// shown, "1. Anna, 7320 Punkte, 2. ...".
-QString SpokenHighscores(const QWidget* highscoreWindow);
 
 class TForm1 : public QMainWindow, public WindowOps, public ScoreSink {
     Q_OBJECT
