@@ -251,8 +251,12 @@ void TForm1::createCounters(QWidget* panel)
         PresentAs(l, QAccessible::StaticText);
         labels_[static_cast<std::size_t>(t.counter)] = l;
     }
+    // The status line reaches the panel's edges at the left, right and
+    // bottom. Where a scale puts those edges between device pixels, a
+    // ground of its own would paint over the edges' inner pixel: it shows
+    // the panel's black instead.
     QLabel* lstat = MakeLabel(panel, LabelName(LabelId::lstat), QRect(2, 149, 163, 24), QString(),
-                              MsSansSerif(16, true), kLime, LabelGround::Black, Qt::AlignHCenter);
+                              MsSansSerif(16, true), kLime, LabelGround::Parent, Qt::AlignHCenter);
     lstat->setAccessibleDescription(QStringLiteral("Statuszeile"));
     labels_[static_cast<std::size_t>(LabelId::lstat)] = lstat;
 }

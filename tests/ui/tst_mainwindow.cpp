@@ -328,8 +328,11 @@ void TestMainWindow::labels_data()
                             << "5" << QRect(8, 120, 121, 24) << 19 << yellow << true << right;
     QTest::newRow("Label7") << "Label7"
                             << "Leben:" << QRect(8, 104, 0, 0) << 11 << red << true << left;
+    // The status line shows its panel's black rather than a ground of its
+    // own, which at fractional scales would cover the panel's edges that it
+    // touches (tst_scales).
     QTest::newRow("lstat") << "lstat"
-                           << "" << QRect(2, 149, 163, 24) << 16 << lime << true
+                           << "" << QRect(2, 149, 163, 24) << 16 << lime << false
                            << int(Qt::AlignHCenter | Qt::AlignTop);
 }
 

@@ -237,37 +237,34 @@ void TestScales::pictures()
 
 void TestScales::panelEdges_data()
 {
-    // A line across the side panel, through the middle of one of its
-    // panels: the edges it crosses, from the outside in, as the colours and
-    // widths (in logical pixels) they must have.
-    QTest::addColumn<QString>("panel");
+    // A line across or down the whole side panel, through the middle of one
+    // of its controls: the edges it crosses, from the outside in, as the
+    // colours and widths (in logical pixels) they must have. The status line
+    // lies on the lower panel's edges at the left, right and bottom: it must
+    // leave them whole.
+    QTest::addColumn<QString>("through");
     QTest::addColumn<Qt::Orientation>("direction");
     QTest::addColumn<QString>("edges");  // H highlight, S shadow, each with its width
     QTest::newRow("across the legend") << "Panel2" << Qt::Horizontal << "H1 S2 H2 S1";
     QTest::newRow("across the counters") << "Panel3" << Qt::Horizontal << "H1 S2 H2 S1";
-    // Down to the middle of the counters: the status line below them lies
-    // on the lower panel's bottom edge.
-    QTest::newRow("down the legend") << "Panel2" << Qt::Vertical << "H1 S2 H2 S2";
+    QTest::newRow("across the status line") << "lstat" << Qt::Horizontal << "H1 S2 H2 S1";
+    QTest::newRow("down the side panel") << "Panel3" << Qt::Vertical << "H1 S2 H2 S2 H2 S1";
 }
 
 // The edges of the side panel come out even: each as wide as its logical
 // width rounded to device pixels, on every side.
 void TestScales::panelEdges()
 {
-    QFETCH(QString, panel);
+    QFETCH(QString, through);
     QFETCH(Qt::Orientation, direction);
     QFETCH(QString, edges);
     const qreal scale = Scale();
-    auto* widget = form_->findChild<rondelix::TPanel*>(panel);
+    auto* widget = form_->findChild<QWidget*>(through);
     QVERIFY(widget);
     const QRect device = DeviceRect(windowRect(widget, widget->rect()), scale);
     auto* outer = form_->findChild<rondelix::TPanel*>(QStringLiteral("Panel1"));
-    QRect side = DeviceRect(windowRect(outer, outer->rect()), scale).adjusted(-2, -2, 2, 2);
+    const QRect side = DeviceRect(windowRect(outer, outer->rect()), scale).adjusted(-2, -2, 2, 2);
     const bool across = direction == Qt::Horizontal;
-    if (!across) {
-        auto* counters = form_->findChild<rondelix::TPanel*>(QStringLiteral("Panel3"));
-        side.setBottom(DeviceRect(windowRect(counters, counters->rect()), scale).center().y());
-    }
     const QPoint middle = device.center();
     QStringList seen;
     QChar last;
