@@ -52,6 +52,7 @@ public:
     explicit CentredMessageBox(QWidget* parent) : QMessageBox(parent)
     {
         KeepNormalState(this);
+        MarkModalDialog(this);
         titleBar_ = AddOwnTitleBar(this, TitleBar::Close);
         if (titleBar_)
             setContentsMargins(0, TitleBar::kHeight, 0, 0);
@@ -140,6 +141,7 @@ public:
                        Qt::WindowCloseButtonHint);
         setModal(true);
         KeepNormalState(this);
+        MarkModalDialog(this);
         if ((titleBar_ = AddOwnTitleBar(this, TitleBar::Close)))
             setContentsMargins(0, TitleBar::kHeight, 0, 0);
 

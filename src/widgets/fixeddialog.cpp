@@ -23,6 +23,7 @@ FixedDialog::FixedDialog(const QString& caption, QSize clientSize, QWidget* pare
     setModal(true);
     setFont(MsSansSerif(11));
     KeepNormalState(this);
+    MarkModalDialog(this);
     if ((titleBar_ = AddOwnTitleBar(this, {})))
         setFixedSize(clientSize + QSize(0, TitleBar::kHeight));
 }

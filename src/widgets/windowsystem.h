@@ -43,6 +43,14 @@ std::optional<QMargins> AskFrameExtents(QWidget* window);
 // systems than X11, or if `window` goes first.
 void WhenFramed(QWidget* window, std::function<void()> then);
 
+// Tells a compositor that places modal dialogs over the window they
+// belong to, and learns which they are only through GNOME's protocol
+// (mutter), that `window` is one while it is modal and has a parent. Call
+// it before the window is first shown. Nothing happens on other window
+// systems than Wayland, nor where the compositor does not speak that
+// protocol (Weston, KWin): they place a window by its parent alone.
+void MarkModalDialog(QWidget* window);
+
 // A window of fixed size keeps its size: a window manager's maximise or
 // fullscreen request (by a key, a menu or another program) is undone at
 // once, so the fixed layout never lies in a corner of a grey screen. A modal

@@ -3,25 +3,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The game on Qt's Wayland platform under a nested mutter of its own (on
-// the X server of scripts/with-test-env, on a session bus of its own), where
-// a modal window can be minimised (Super+H) and no client learns of it: the
-// greeting, minimised, must come back when mutter hands the focus to the
-// main window it blocks, and its OK must still close it. Where the greeting
-// lies is read from the screen: its OK is the only pure green there.
+// the X server of scripts/with-test-env, on a session bus of its own).
+// Where a window lies is read from screenshots of the X screen: the place
+// where its own pixels (QWidget::grab) show. mutter tells no client where
+// its windows are, nor where its modal windows should go: it places a
+// window over the one it belongs to only when it is told it is a modal
+// dialog, through GNOME's protocol.
+//   - the greeting comes up over the middle of the main window;
+//   - Super+H, mutter's minimise, leaves the greeting on the screen with the
+//     keyboard, or it comes back (no client learns that its window was
+//     minimised, and the program would wait for an invisible window); its
+//     OK still closes it;
+//   - at the end of a game the name entry comes up over the middle of the
+//     main window with one title bar, the program's own, and the name typed
+//     reaches the highscore file.
 #include "../ui/fixture.h"
+#include "flatbutton.h"
 #include "mainwindow.h"
+#include "titlebar.h"
 #include "xwindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <signal.h>
 
@@ -46,24 +64,84 @@ QString OutputWindow()
     return {};
 }
 
-// Where the pure green of the greeting's OK lies on the X screen; empty
-// while the greeting is not on it.
-QRect GreenOnScreen()
+QImage Screenshot()
 {
     QProcess p;
     p.start(QStringLiteral("import"), {"-window", "root", "png:-"});
     p.waitForFinished(20000);
-    const QImage shot =
-        QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-    QRect green;
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0x00FF00)
-                green |= QRect(x, y, 1, 1);
-        }
+    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Pixels(QWidget* window, const QRect& part = QRect())
+{
+    return window->grab(part.isNull() ? window->rect() : part)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+bool Same(QRgb a, QRgb b) { return ((a ^ b) & 0xFFFFFF) == 0; }
+
+// How many pixels of `image` differ from `shot` with `image` at `at`.
+int Differences(const QImage& shot, const QImage& image, QPoint at)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(shot.constScanLine(at.y() + y)) + at.x();
+        const auto* i = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            n += !Same(s[x], i[x]);
     }
-    return green;
+    return n;
+}
+
+// Whether `image` shows at `at` of `shot`, but for at most one pixel in 50
+// (the pointer, which mutter draws into its output).
+bool ShowsAt(const QImage& shot, const QImage& image, QPoint at)
+{
+    return QRect(QPoint(0, 0), shot.size()).contains(QRect(at, image.size())) &&
+           Differences(shot, image, at) <= image.width() * image.height() / 50;
+}
+
+// The one place where `image` shows on `shot`; none where it shows nowhere
+// or in more than one place. The places are found by its rows with the most
+// changes of colour, one of which the pointer may cover.
+std::optional<QPoint> Find(const QImage& shot, const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    if (w > shot.width() || h > shot.height() || w == 0 || h == 0)
+        return std::nullopt;
+    std::vector<std::pair<int, int>> rows;  // changes, row
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int changes = 0;
+        for (int x = 1; x < w; ++x)
+            changes += !Same(line[x], line[x - 1]);
+        rows.emplace_back(changes, y);
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (int k = 0; k < 3 && k < int(rows.size()); ++k) {
+        const int row = rows[std::size_t(k)].second;
+        const auto* key = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        std::vector<QPoint> found;
+        for (int y = row; y + h - row <= shot.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 0; x + w <= shot.width(); ++x) {
+                if (std::equal(key, key + w, line + x, Same) && ShowsAt(shot, image, QPoint(x, y - row)))
+                    found.emplace_back(x, y - row);
+            }
+        }
+        if (found.size() == 1)
+            return found.front();
+        if (found.size() > 1)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1 x %2 at %3, %4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
 
 }  // namespace
@@ -72,72 +150,253 @@ class TestWaylandMutter : public QObject {
     Q_OBJECT
 
 private slots:
-    void minimisedGreetingComesBack();
+    void initTestCase();
+    void cleanupTestCase();
+    void greetingOverTheMainWindow();
+    void nameEntry();
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The main window and `dialog` on the screen, once both show there as
+    // they are: the main window found by its title bar, which a dialog over
+    // its middle leaves free.
+    bool locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot);
+    // What locate() did not find.
+    static QString notFound(QWidget* dialog, const QRect& main, const QRect& box);
+    // That the dialog lies over the main window's middle, as mutter places
+    // a modal dialog: centred across it, and a little above its centre.
+    QStringList checkOverMain(QWidget* dialog, const QRect& main, const QRect& box);
+    bool key(QWidget* window, const char* keys);
+    void whenModal(QTimer& probe, const QString& title, std::function<void(QPointer<QWidget>)> check);
+
+    rdxtest::ScriptedRandom random_;
+    std::unique_ptr<rdxtest::WorkingFolder> folder_;
+    std::unique_ptr<rondelix::TForm1> main_;
+    QString output_;
+    // The key presses each window has had.
+    QHash<QWindow*, QList<int>> keys_;
 };
 
-void TestWaylandMutter::minimisedGreetingComesBack()
+void TestWaylandMutter::initTestCase()
 {
     QVERIFY(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
-    QString output;
-    QVERIFY2(xwindow::WaitFor([&] { return !(output = OutputWindow()).isEmpty(); }, 10000),
+    QVERIFY2(xwindow::WaitFor([&] { return !(output_ = OutputWindow()).isEmpty(); }, 10000),
              "mutter's window is not on the X screen");
-    WorkingFolder folder;
-    ScriptedRandom random;
-    random.deal({1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, 1});
+    // Keys reach mutter while its window has the X server's focus; the
+    // pointer, which mutter draws, waits in the corner of its output.
+    const QRect output = xwindow::ClientArea(output_).rect;
+    xwindow::Run(QStringLiteral("xdotool"), {"windowactivate", "--sync", output_});
+    xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(output.right() - 2),
+                                             QString::number(output.bottom() - 2)});
+    // The text cursor of the name entry shows all the time, on the screen
+    // as in its own pixels.
+    QApplication::setCursorFlashTime(0);
+    qApp->installEventFilter(this);
+    folder_ = std::make_unique<rdxtest::WorkingFolder>();
+    random_.deal({1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, 1});
+}
 
+void TestWaylandMutter::cleanupTestCase()
+{
+    main_.reset();
+    folder_.reset();
+}
+
+bool TestWaylandMutter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWindowType())
+        keys_[static_cast<QWindow*>(watched)] << static_cast<QKeyEvent*>(event)->key();
+    return false;
+}
+
+bool TestWaylandMutter::locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot)
+{
+    return xwindow::WaitFor(
+        [&] {
+            if (!dialog->isActiveWindow())
+                return false;
+            shot = Screenshot();
+            const auto m =
+                Find(shot, Pixels(main_.get(), QRect(0, 0, main_->width(), rondelix::TitleBar::kHeight)));
+            const auto b = Find(shot, Pixels(dialog));
+            main = m ? QRect(*m, main_->size()) : QRect();
+            box = b ? QRect(*b, dialog->size()) : QRect();
+            return m && b;
+        },
+        20000);
+}
+
+QString TestWaylandMutter::notFound(QWidget* dialog, const QRect& main, const QRect& box)
+{
+    if (main.isNull() && !box.isNull())
+        return QStringLiteral("%1 lies at %2, and the main window's title bar is not on the screen")
+            .arg(dialog->windowTitle(), Describe(box));
+    return QStringLiteral("%1 is not on the screen%2")
+        .arg(dialog->windowTitle(), main.isNull()
+                                        ? QStringLiteral(", nor the main window's title bar")
+                                        : QStringLiteral(" (the main window: %1)").arg(Describe(main)));
+}
+
+QStringList TestWaylandMutter::checkOverMain(QWidget* dialog, const QRect& main, const QRect& box)
+{
+    const QString where = QStringLiteral("%1 (%2) over the main window (%3)")
+                              .arg(dialog->windowTitle(), Describe(box), Describe(main));
     QStringList failures;
-    QTimer probe;
+    if (std::abs((box.left() + box.right()) - (main.left() + main.right())) > 1)
+        failures << QStringLiteral("%1: not centred across it").arg(where);
+    // Within the middle third of its height.
+    const int middle = box.center().y();
+    if (middle < main.top() + main.height() / 3 || middle > main.bottom() - main.height() / 3)
+        failures << QStringLiteral("%1: not over its middle").arg(where);
+    return failures;
+}
+
+bool TestWaylandMutter::key(QWidget* window, const char* keys)
+{
+    const QPointer<QWidget> w(window);
+    if (!xwindow::WaitFor([&] { return w && w->isActiveWindow(); }))
+        return false;
+    xwindow::Run(QStringLiteral("xdotool"), {"key", QLatin1String(keys)});
+    return true;
+}
+
+void TestWaylandMutter::whenModal(QTimer& probe, const QString& title,
+                                  std::function<void(QPointer<QWidget>)> check)
+{
     probe.setInterval(50);
-    connect(&probe, &QTimer::timeout, this, [&] {
-        const QPointer<QWidget> greeting = QApplication::activeModalWidget();
-        if (!greeting || greeting->windowTitle() != QLatin1String("Programminfo"))
+    connect(&probe, &QTimer::timeout, this, [&probe, title, check] {
+        const QPointer<QWidget> box = QApplication::activeModalWidget();
+        if (!box || box->windowTitle() != title)
             return;
         probe.stop();
-        const auto focused = [&] {
-            return greeting && QGuiApplication::focusWindow() == greeting->windowHandle();
-        };
-        if (!xwindow::WaitFor([&] { return focused() && !GreenOnScreen().isEmpty(); }, 20000)) {
-            failures << QStringLiteral("the greeting did not come up");
-        } else {
-            // Super+H is mutter's minimise; mutter hands the focus on to the
-            // main window.
-            bool leftGreeting = false;
-            const QMetaObject::Connection watch =
-                connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* focus) {
-                    leftGreeting |= greeting && focus != greeting->windowHandle();
-                });
-            xwindow::Run(QStringLiteral("xdotool"), {"windowactivate", "--sync", output});
-            xwindow::Run(QStringLiteral("xdotool"), {"key", "super+h"});
-            if (!xwindow::WaitFor([&] { return leftGreeting; }, 10000))
-                failures << QStringLiteral("mutter did not minimise the greeting");
-            else if (!xwindow::WaitFor([&] { return focused() && !GreenOnScreen().isEmpty(); }, 10000))
-                failures << QStringLiteral("the minimised greeting did not come back");
-            disconnect(watch);
+        check(box);
+        // A window the check could not close fails the test instead of
+        // hanging it.
+        if (box && box->isVisible())
+            static_cast<QDialog*>(box.data())->done(QDialog::Rejected);
+    });
+    probe.start();
+}
+
+void TestWaylandMutter::greetingOverTheMainWindow()
+{
+    QStringList failures;
+    QTimer probe;
+    whenModal(probe, QStringLiteral("Programminfo"), [&](QPointer<QWidget> greeting) {
+        QRect main, box;
+        QImage shot;
+        if (!locate(greeting, main, box, shot)) {
+            failures << notFound(greeting, main, box);
+            return;
         }
+        failures << checkOverMain(greeting, main, box);
+        // Super+H is mutter's minimise. A Shift after it reaches the window
+        // with the keyboard only once mutter has acted on the Super+H: it
+        // is pressed until the greeting has it.
+        QWindow* handle = greeting->windowHandle();
+        keys_.remove(handle);
+        key(greeting, "super+h");
+        if (!xwindow::WaitFor(
+                [&] {
+                    xwindow::Run(QStringLiteral("xdotool"), {"key", "shift"});
+                    return xwindow::WaitFor(
+                        [&] {
+                            return greeting && greeting->isActiveWindow() &&
+                                   keys_.value(handle).contains(Qt::Key_Shift);
+                        },
+                        500);
+                },
+                10000) ||
+            !xwindow::WaitFor(
+                [&] { return greeting && ShowsAt(Screenshot(), Pixels(greeting), box.topLeft()); }))
+            failures << QStringLiteral(
+                "after Super+H the greeting is not back where it was, with the keyboard");
         // Its OK still ends its modal loop. The first click after the
         // pointer enters a surface may go before mutter has passed the
         // entry on: it is made again until the greeting goes.
-        const QRect ok = GreenOnScreen();
-        if (failures.isEmpty() &&
-            !xwindow::WaitFor(
+        auto* ok = greeting->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
+        const QPoint at = box.topLeft() + ok->mapTo(greeting, ok->rect().center());
+        if (!xwindow::WaitFor(
                 [&] {
                     xwindow::Run(QStringLiteral("xdotool"),
-                                 {"mousemove", "--sync", QString::number(ok.center().x()),
-                                  QString::number(ok.center().y()), "sleep", "0.2", "click", "1"});
+                                 {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                  "sleep", "0.2", "click", "1"});
                     return xwindow::WaitFor([&] { return !greeting || !greeting->isVisible(); }, 500);
                 },
                 10000))
             failures << QStringLiteral("OK did not close the greeting");
-        // A greeting left open fails the test instead of hanging it.
-        if (greeting && greeting->isVisible())
-            static_cast<QDialog*>(greeting.data())->done(QDialog::Rejected);
+        // Back to the corner, out of the pictures of the next windows.
+        xwindow::Run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(main.right() + 100),
+                                                 QString::number(main.bottom() + 100)});
     });
-    probe.start();
-    auto main = std::make_unique<rondelix::TForm1>(&random);
-    main->show();
+    main_ = std::make_unique<rondelix::TForm1>(&random_);
+    main_->show();
     QVERIFY2(xwindow::WaitFor([&] { return !probe.isActive() && !QApplication::activeModalWidget(); }, 60000),
              "the greeting did not come up, or did not go");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+void TestWaylandMutter::nameEntry()
+{
+    QVERIFY(main_);
+    const QString name = QStringLiteral("Mutter");
+    QStringList failures;
+    // The game ends: "Information" tells the points, the name entry asks
+    // for a name, and the name is confirmed.
+    QTimer over;
+    whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not close the end of the game");
+    });
+    QTimer entry;
+    whenModal(entry, QStringLiteral("Highscoreeintrag"), [&](QPointer<QWidget> box) {
+        QRect main, where;
+        QImage shot;
+        if (!locate(box, main, where, shot)) {
+            failures << notFound(box, main, where);
+        } else {
+            failures << checkOverMain(box, main, where);
+            // One title bar, the program's own, which its pixels hold: the
+            // main window shows right above it, where Qt's would be.
+            const QRect above = QRect(where.left(), where.top() - rondelix::TitleBar::kHeight, where.width(),
+                                      rondelix::TitleBar::kHeight) &
+                                main;
+            if (above.height() < rondelix::TitleBar::kHeight ||
+                !ShowsAt(shot, Pixels(main_.get(), above.translated(-main.topLeft())), above.topLeft()))
+                failures << QStringLiteral("a second title bar over the name entry, or none of its own");
+        }
+        xwindow::Run(QStringLiteral("xdotool"), {"type", "--delay", "40", name});
+        if (!xwindow::WaitFor([&] {
+                auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
+                return edit && edit->text() == name;
+            }))
+            failures << QStringLiteral("the name was not typed into the name entry");
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not close the name entry");
+    });
+    QTimer confirm;
+    whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
+        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+            failures << QStringLiteral("Return did not confirm the name");
+    });
+    // The last life of a game in progress is lost.
+    main_->engine().Neu1Click();
+    rondelix::GameState& state = main_->engine().state();
+    state.leben = 1;
+    state.punkte = 5000;
+    QMetaObject::invokeMethod(
+        main_.get(), [this] { main_->engine().Verloren(); }, Qt::QueuedConnection);
+    QVERIFY2(xwindow::WaitFor(
+                 [&] {
+                     return !over.isActive() && !entry.isActive() && !confirm.isActive() &&
+                            !QApplication::activeModalWidget();
+                 },
+                 60000),
+             "the end of the game, the name entry or its confirmation did not come up, or did not go");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    QFile file(folder_->file(QStringLiteral("Highscore.rdx")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains(name.toLatin1()), "the name is not in the highscore file");
 }
 
 // Starts a nested mutter of its own, with a session bus of its own, inside
