@@ -8,6 +8,7 @@
 // (weston-debug), what their title bars show from screenshots:
 //   - the main window and, parented to it, the greeting come up; the
 //     greeting's OK closes it;
+//   - F2 right after the program info's OK closed it opens it again;
 //   - "&Spiel" > "&Neu" deals, a move gives "Gültiger Zug.";
 //   - a difficulty change during the game asks "Warnung";
 //   - the highscore window, parented too, comes up from the menu and its
@@ -156,6 +157,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void greetingOverTheMainWindow();
+    void keyRightAfterAModalWindow();
     void newGameAndAMove();
     void difficultyChangeWarns();
     void highscoreWindow();
@@ -391,6 +393,38 @@ void TestWayland::greetingOverTheMainWindow()
     QVERIFY2(main.isEmpty(), qPrintable(main.join(QStringLiteral("; "))));
 }
 
+void TestWayland::keyRightAfterAModalWindow()
+{
+    QVERIFY(main_);
+    // F2 opens the program info; F2 again, as soon as its OK has closed it,
+    // opens it once more: the key goes to the main window, which has the
+    // keyboard again, however soon it comes.
+    QStringList failures;
+    QTimer first;
+    QTimer second;
+    whenModal(first, QStringLiteral("Programminfo"), [&](QPointer<QWidget> info) {
+        auto* ok = info->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
+        if (!click(ok, ok->rect().center()) ||
+            !xwindow::WaitFor([&] { return !info || !info->isVisible(); })) {
+            failures << QStringLiteral("OK did not close the program info");
+            return;
+        }
+        whenModal(second, QStringLiteral("Programminfo"), [&](QPointer<QWidget> again) {
+            auto* ok2 = again->findChild<rondelix::FlatSpeedButton*>(QStringLiteral("SpeedButton1"));
+            if (!click(ok2, ok2->rect().center()) ||
+                !xwindow::WaitFor([&] { return !again || !again->isVisible(); }))
+                failures << QStringLiteral("OK did not close the program info");
+        });
+        xwindow::Run(QStringLiteral("xdotool"), {"key", "F2"});
+    });
+    QVERIFY(key(main_.get(), "F2"));
+    QVERIFY2(xwindow::WaitFor([&] { return !first.isActive(); }, 20000), "F2 did not open the program info");
+    QVERIFY2(
+        xwindow::WaitFor([&] { return !second.isActive() && !QApplication::activeModalWidget(); }, 20000),
+        "F2 right after the program info closed did not open it again");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
 void TestWayland::newGameAndAMove()
 {
     QVERIFY(main_);
@@ -587,13 +621,23 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString socket = QStringLiteral("rondelix-weston-%1").arg(QCoreApplication::applicationPid());
+    // Weston hands the keyboard on from a closed window only once it has
+    // faded out, about a second later, and a key pressed meanwhile reaches
+    // no program; this Weston closes windows at once, so that a key right
+    // after a modal window closed tests the program's side alone.
+    QFile config(QDir(runtime).filePath(socket + QStringLiteral(".ini")));
+    if (!config.open(QIODevice::WriteOnly) || config.write("[shell]\nclose-animation=none\n") < 0) {
+        fprintf(stderr, "cannot write %s\n", qPrintable(config.fileName()));
+        return 1;
+    }
+    config.close();
     QProcess weston;
     weston.setProcessChannelMode(QProcess::MergedChannels);
     weston.setStandardOutputFile(QDir(runtime).filePath(socket + QStringLiteral(".log")));
-    weston.start(QStringLiteral("weston"),
-                 {"--backend=x11-backend.so", "--use-pixman", "--idle-time=0", "--debug",
-                  "--socket=" + socket, QStringLiteral("--width=%1").arg(kOutput.width()),
-                  QStringLiteral("--height=%1").arg(kOutput.height())});
+    weston.start(QStringLiteral("weston"), {"--config=" + config.fileName(), "--backend=x11-backend.so",
+                                            "--use-pixman", "--idle-time=0", "--debug", "--socket=" + socket,
+                                            QStringLiteral("--width=%1").arg(kOutput.width()),
+                                            QStringLiteral("--height=%1").arg(kOutput.height())});
     if (!weston.waitForStarted()) {
         fprintf(stderr, "weston did not start\n");
         return 1;
