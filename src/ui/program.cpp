@@ -5,12 +5,10 @@
 #include "program.h"
 
 #include "dialogs.h"
+#include "embeddedpictures.h"
 #include "mainwindow.h"
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QIcon>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
@@ -24,15 +22,10 @@ bool PrepareApplication(QApplication& app)
     QCoreApplication::setApplicationName(QStringLiteral("rondelix"));
     QGuiApplication::setDesktopFileName(kDesktopFileName);
 
-    // Every size of the icon theme, compiled in under ":/appicon/<n>x<n>/apps".
-    QIcon icon;
-    QDirIterator it(QStringLiteral(":/appicon"), {QStringLiteral("*.png")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        icon.addFile(file, QImageReader(file).size());
-    }
-    QApplication::setWindowIcon(icon);
+    // Every size of the icon theme (":/appicon/<n>x<n>/apps/..."), decoded
+    // when the program was built: neither a PNG decoder nor Qt's image
+    // plugins are loaded for it.
+    QApplication::setWindowIcon(EmbeddedIcon(QStringLiteral(":/appicon/")));
 
     auto* qtGerman = new QTranslator(&app);
     if (!qtGerman->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

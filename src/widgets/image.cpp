@@ -5,6 +5,7 @@
 #include "image.h"
 
 #include "devicepixels.h"
+#include "embeddedpictures.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -103,7 +104,10 @@ TPicture::TPicture(QImage image, QImage image2x)
 
 TPicture TPicture::fromResource(const QString& path)
 {
-    QImage base(path);
+    // The program's own pictures were decoded when it was built.
+    QImage base = EmbeddedImage(path);
+    if (base.isNull())
+        base.load(path);
     if (base.isNull())
         return TPicture();
     base.setDevicePixelRatio(1.0);

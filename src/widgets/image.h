@@ -41,9 +41,10 @@ public:
     explicit TPicture(QImage image, QImage image2x = QImage());
 
     // The picture at `path` (a file or ":/name.png"), with "<name>@2x.<ext>"
-    // beside it when that exists. Only the 1x image is decoded here; the @2x
-    // one when a screen first asks for it. An empty picture when `path`
-    // cannot be read.
+    // beside it when that exists. Only the 1x image is decoded here, unless
+    // the program holds it decoded already (EmbeddedImage); the @2x one when
+    // a screen first asks for it. An empty picture when `path` cannot be
+    // read.
     static TPicture fromResource(const QString& path);
 
     bool isEmpty() const { return !source_; }

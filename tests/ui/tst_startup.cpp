@@ -8,6 +8,7 @@
 // Each case runs this executable again as a child ("--child") with the
 // offscreen platform configured to that screen; the child runs the real
 // program and answers its boxes, reporting each one on its standard output.
+#include "embeddedpictures.h"
 #include "image.h"
 #include "mainwindow.h"
 #include "program.h"
@@ -42,6 +43,27 @@ void Report(const QString& line)
 
 QString OneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1String("\\n")); }
 
+// The image controls under `window` whose picture is not on the pixels the
+// program holds decoded since it was built (EmbeddedImage): decoded or
+// copied while it started.
+QString CopiedPictures(QWidget* window)
+{
+    QStringList copied;
+    for (auto* image : window->findChildren<rondelix::TImage*>()) {
+        if (image->Picture().isEmpty())
+            continue;
+        const uchar* bits = image->Picture().image().constBits();
+        bool embedded = false;
+        for (std::size_t i = 0; i < rondelix::kEmbeddedPictureCount; ++i) {
+            const rondelix::EmbeddedPicture& p = rondelix::kEmbeddedPictures[i];
+            embedded = embedded || (bits >= p.pixels && bits < p.pixels + p.height * p.bytesPerLine);
+        }
+        if (!embedded)
+            copied << image->objectName();
+    }
+    return copied.isEmpty() ? QStringLiteral("none") : copied.join(u' ');
+}
+
 // Watches for the main window being shown, answers every box, and closes
 // the main window once it has been greeted.
 class ChildDriver : public QObject {
@@ -61,6 +83,7 @@ protected:
             shown_ = true;
             auto* board = watched->findChild<rondelix::TImage*>(QStringLiteral("Image1"));
             Report(QStringLiteral("SHOWN %1x%2").arg(board->width()).arg(board->height()));
+            Report(QStringLiteral("COPIED PICTURES ") + CopiedPictures(static_cast<QWidget*>(watched)));
         }
         return false;
     }
@@ -213,7 +236,7 @@ void TestStartup::screenCheck()
     if (starts) {
         const bool high = dpr >= 2 || scale.toDouble() > 1;
         const QString pictures = high ? QStringLiteral("2x 2x") : QStringLiteral("1x 1x");
-        expected << QStringLiteral("SHOWN 700x525")
+        expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("COPIED PICTURES none")
                  << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
                  << QStringLiteral("DRAWN ") + pictures
                  << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
@@ -274,8 +297,8 @@ void TestStartup::fileSizeLimit()
         expected << QStringLiteral("BOX\tQMessageBox\tTst_ui_startup\t%1\tZu wenig Speicherplatz.")
                         .arg(int(QMessageBox::Critical));
     }
-    expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t")
-             << QStringLiteral("DRAWN 1x 1x")
+    expected << QStringLiteral("SHOWN 700x525") << QStringLiteral("COPIED PICTURES none")
+             << QStringLiteral("BOX\trondelix::TForm2\tProgramminfo\t\t") << QStringLiteral("DRAWN 1x 1x")
              << QStringLiteral("BOX\tQMessageBox\tBestätigung\t%1\tProgramm beenden?")
                     .arg(int(QMessageBox::Question))
              << QStringLiteral("EXIT 0");
