@@ -267,13 +267,16 @@ std::optional<QMargins> AskFrameExtents(QWidget* window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
     // The window manager answers by setting the property; it does so at
-    // once, but it is another process.
+    // once, but it is another process. Its answer is what the window waits
+    // for before it is shown, so it is looked for often: each look is one
+    // round trip to the X server, and a window manager answers within a
+    // fraction of a millisecond.
     QElapsedTimer waited;
     waited.start();
     do {
         if (auto margins = FrameProperty(c, id, extents))
             return margins;
-        QThread::msleep(2);
+        QThread::usleep(100);
     } while (waited.elapsed() < 500);
     return std::nullopt;
 }
