@@ -415,6 +415,10 @@ void TestWayland::keyRightAfterAModalWindow()
                 !xwindow::WaitFor([&] { return !again || !again->isVisible(); }))
                 failures << QStringLiteral("OK did not close the program info");
         });
+        // As soon as Weston has taken the window away: a key it reads
+        // before the program's request would still go to the window.
+        if (!xwindow::WaitFor([] { return !SceneGraph().contains(QStringLiteral("Programminfo")); }))
+            failures << QStringLiteral("Weston kept the closed program info");
         xwindow::Run(QStringLiteral("xdotool"), {"key", "F2"});
     });
     QVERIFY(key(main_.get(), "F2"));
