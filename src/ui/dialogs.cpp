@@ -21,11 +21,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -297,11 +299,34 @@ bool IsWindows1252(QChar c)
     return table[c.unicode()];
 }
 
-void ReturnFocus(QWidget* owner)
+namespace {
+
+// Whether the window that has the focus has lost its native window. Under
+// mutter the focus can still be on a box just closed whose native window
+// Qt has already taken down, and Qt 6.4's Wayland activation, which asks
+// the compositor through the focus window's surface, then crashes.
+bool FocusOnAWindowGone()
 {
-    if (owner && owner->window()->isVisible())
-        owner->window()->activateWindow();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus && !focus->handle();
 }
+
+void Activate(QWidget* owner, bool mayWait)
+{
+    if (!owner || !owner->window()->isVisible())
+        return;
+    if (!FocusOnAWindowGone()) {
+        owner->window()->activateWindow();
+    } else if (mayWait) {
+        // Once, when the box has gone and the focus with it.
+        QMetaObject::invokeMethod(
+            owner, [later = QPointer<QWidget>(owner)] { Activate(later, false); }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace
+
+void ReturnFocus(QWidget* owner) { Activate(owner, true); }
 
 std::string WidgetHighscoreDialogs::InputBox(std::string_view caption, std::string_view prompt,
                                              std::string_view defaultText)
