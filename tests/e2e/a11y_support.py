@@ -11,16 +11,20 @@ import time
 
 passed = 0
 failures = []
+_began = time.monotonic()
 
 
 def check(condition, what):
+    """Tallies and prints a check, with the seconds since the suite began
+    (where the time goes)."""
     global passed
+    when = f"[{time.monotonic() - _began:5.1f} s]"
     if condition:
         passed += 1
-        print("PASS:", what)
+        print("PASS:", what, when, flush=True)
     else:
         failures.append(what)
-        print("FAIL:", what)
+        print("FAIL:", what, when, flush=True)
     return condition
 
 
@@ -34,8 +38,9 @@ def run(*args):
     return subprocess.run(args, capture_output=True, text=True, timeout=30).stdout.strip()
 
 
-def key(*keys):
-    run("xdotool", "key", "--delay", "40", *keys)
+def key(*keys, delay=40):
+    """Keys pressed one after the other, `delay` ms apart."""
+    run("xdotool", "key", "--delay", str(delay), *keys)
 
 
 def pump(seconds=0.0):

@@ -27,8 +27,22 @@ act in the game. Run inside scripts/with-test-env and a D-Bus session of
 its own (dbus-run-session); it exits with 77 (skipped) only where there is
 no display.
 
-    tst_orca.py PROGRAM [TRANSCRIPT]
+    tst_orca.py PROGRAM PART [TRANSCRIPT]
 
+A game of five rounds takes a hundred moves, and Orca needs half a second to
+tell each, so one run judges one PART of the game, and the parts run side by
+side, each with an Orca, a desktop and a session of its own:
+  opening  the greeting, the menus, the status bar, a rejection, KP_Enter,
+           a pick-up, a put-back, a press in the other ring, then every move
+           of the first round and its end;
+  round2 .. round5
+           the rounds before played by the same keys without waiting for
+           Orca (the game's own counters on the accessibility bus say when a
+           move has been made), then every move of that round told and its
+           end; round5 ends with the game's;
+  end      all five rounds played so, then the game-over box, the name
+           entry, the highscore table, flat review to its OK, and quitting.
+Every part starts the same way (greeting, menus, a new game), and checks it.
 TRANSCRIPT, if given, receives everything Orca said during the game.
 """
 
@@ -77,6 +91,12 @@ class Transcript:
             if m:
                 self.lines.append(m.group(1))
 
+    def follow(self, path):
+        """From now on the log at `path` (another Orca's) grows."""
+        self.read()
+        self.path = path
+        self._offset = 0
+
     def mark(self):
         self.read()
         self.seen = len(self.lines)
@@ -118,58 +138,99 @@ class Transcript:
         return self.lines[start:]
 
 
-def start_services(tmp, env):
+class Services:
     """The accessibility bus, speech-dispatcher and Orca, all inside the
-    test's D-Bus session. Returns the processes and the transcript."""
-    procs = []
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    procs.append(bus)
-    address = wait_for(lambda: run("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-                               "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"), 20)
-    if not address:
-        raise Fatal("the accessibility bus did not start")
-    speech = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    procs.append(speech)
-    socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-    if not wait_for(lambda: os.path.exists(socket), 20):
-        raise Fatal("speech-dispatcher did not open its socket")
+    test's D-Bus session. Orca can be stopped and started again (a player
+    who turns the screen reader off and on); what every Orca said goes into
+    one transcript."""
 
-    prefs = os.path.join(tmp, "orca")
-    os.makedirs(prefs)
-    with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
-        # The speech server chosen: no first-run wizard.
-        f.write('{"general": {"speechServerFactory": "speechdispatcherfactory", "firstStart": false},'
-                ' "profiles": {"default": {"profile": ["Default", "default"]}},'
-                ' "pronunciations": {}, "keybindings": {}}')
-    log = os.path.join(tmp, "orca.log")
-    # Orca's own start script, with its debug log written line by line (it
-    # buffers it otherwise) and without its search for other Orcas of this
-    # user, which are other tests' business.
-    launcher = (
-        "import runpy, sys\n"
-        "log = sys.argv[1]\n"
-        "sys.argv = ['orca'] + sys.argv[2:]\n"
-        "script = runpy.run_path('/usr/bin/orca', run_name='orca_launcher')\n"
-        "from orca import debug\n"
-        "debug.debugLevel = debug.LEVEL_ALL\n"
-        "debug.eventDebugLevel = debug.LEVEL_OFF\n"
-        "debug.debugFile = open(log, 'w', buffering=1)\n"
-        "script['main'].__globals__['otherOrcas'] = lambda: []\n"
-        "sys.exit(script['main']())\n")
-    out = open(os.path.join(tmp, "orca.out"), "w")
-    orca = subprocess.Popen(["/usr/bin/python3", "-c", launcher, log, "-u", prefs], env=env, stdout=out,
-                            stderr=subprocess.STDOUT)
-    procs.append(orca)
-    transcript = Transcript(log)
-    if not wait_for(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 30):
-        raise Fatal("Orca wrote no debug log (see orca.out)")
-    if transcript.wait(r".", 30) is None:
-        transcript.read()
-        raise Fatal("Orca's debug log has no line matching /SPEECH OUTPUT: '...'/ after "
-                    f"{transcript._raw} lines: its format has changed, or Orca does not speak")
-    return procs, transcript
+    def __init__(self, tmp, env):
+        self.tmp = tmp
+        self.env = env
+        self.procs = []
+        self.orca = None
+        self.logs = []
+        self.transcript = None
+
+    def start(self):
+        env = self.env
+        tmp = self.tmp
+        bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(bus)
+        address = wait_for(lambda: run("gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                                   "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"), 20)
+        if not address:
+            raise Fatal("the accessibility bus did not start")
+        speech = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0"], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.procs.append(speech)
+        socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        if not wait_for(lambda: os.path.exists(socket), 20):
+            raise Fatal("speech-dispatcher did not open its socket")
+
+        self.prefs = os.path.join(tmp, "orca")
+        os.makedirs(self.prefs)
+        with open(os.path.join(self.prefs, "user-settings.conf"), "w") as f:
+            # The speech server chosen: no first-run wizard.
+            f.write('{"general": {"speechServerFactory": "speechdispatcherfactory", "firstStart": false},'
+                    ' "profiles": {"default": {"profile": ["Default", "default"]}},'
+                    ' "pronunciations": {}, "keybindings": {}}')
+
+    def start_orca(self):
+        """Orca started; returns its first utterance."""
+        log = os.path.join(self.tmp, f"orca-{len(self.logs) + 1}.log")
+        self.logs.append(log)
+        # Orca's own start script, with its debug log written line by line
+        # (it buffers it otherwise) and without its search for other Orcas
+        # of this user, which are other tests' business.
+        launcher = (
+            "import runpy, sys\n"
+            "log = sys.argv[1]\n"
+            "sys.argv = ['orca'] + sys.argv[2:]\n"
+            "script = runpy.run_path('/usr/bin/orca', run_name='orca_launcher')\n"
+            "from orca import debug\n"
+            "debug.debugLevel = debug.LEVEL_ALL\n"
+            "debug.eventDebugLevel = debug.LEVEL_OFF\n"
+            "debug.debugFile = open(log, 'w', buffering=1)\n"
+            "script['main'].__globals__['otherOrcas'] = lambda: []\n"
+            "sys.exit(script['main']())\n")
+        out = open(log[:-len(".log")] + ".out", "w")
+        self.orca = subprocess.Popen(["/usr/bin/python3", "-c", launcher, log, "-u", self.prefs], env=self.env,
+                                     stdout=out, stderr=subprocess.STDOUT)
+        if self.transcript is None:
+            self.transcript = Transcript(log)
+        else:
+            self.transcript.follow(log)
+        t = self.transcript
+        t.mark()
+        if not wait_for(lambda: os.path.exists(log) and os.path.getsize(log) > 0, 30):
+            raise Fatal(f"Orca wrote no debug log (see {os.path.basename(out.name)})")
+        first = t.wait(r".", 30)
+        if first is None:
+            t.read()
+            raise Fatal("Orca's debug log has no line matching /SPEECH OUTPUT: '...'/ after "
+                        f"{t._raw} lines: its format has changed, or Orca does not speak")
+        return first
+
+    def stop_orca(self):
+        self.transcript.read()
+        stop(self.orca)
+        self.orca = None
+
+    def stop(self):
+        for p in ([self.orca] if self.orca else []) + self.procs[::-1]:
+            stop(p)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def german_locale(tmp):
@@ -183,11 +244,12 @@ def german_locale(tmp):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3 or sys.argv[2] not in PARTS:
         print(__doc__)
         return 2
     program = os.path.abspath(sys.argv[1])
-    keep = sys.argv[2] if len(sys.argv) > 2 else ""
+    part = sys.argv[2]
+    keep = sys.argv[3] if len(sys.argv) > 3 else ""
     if not os.environ.get("DISPLAY"):
         print("SKIP: no X server (run inside scripts/with-test-env)")
         return SKIP
@@ -215,41 +277,43 @@ def main():
     # pyatspi in this process reads the same bus as Orca.
     os.environ.update(XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
 
-    procs = []
+    services = None
     game = None
-    transcript = None
     start_of_game = 0
     try:
-        procs, transcript = start_services(tmp, env)
-        check(True, f"Orca speaks before the game starts: \"{transcript.lines[0]}\"")
+        services = Services(tmp, env)
+        services.start()
+        first = services.start_orca()
+        check(True, f"Orca speaks before the game starts: \"{first}\"")
         folder = os.path.join(tmp, "game")
         os.makedirs(folder)
-        transcript.mark()
-        start_of_game = transcript.seen
+        services.transcript.mark()
+        start_of_game = services.transcript.seen
         game = subprocess.Popen([program], cwd=folder, env=env)
-        play(transcript, pyatspi, game)
+        play(services, pyatspi, game, part)
     except Fatal as e:
         check(False, str(e))
     finally:
-        if transcript:
-            said = transcript.since(start_of_game)
+        if services and services.transcript:
+            said = services.transcript.since(start_of_game)
             print("--- what Orca said during the game ---")
             for line in said:
                 print("  " + line)
             if keep:
                 with open(keep, "w", encoding="utf-8") as f:
                     f.write("\n".join(said) + "\n")
-        for p in ([game] if game else []) + procs[::-1]:
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        # Orca's whole debug log, where asked for (to see why a step failed).
-        if os.environ.get("RONDELIX_ORCA_LOG") and os.path.exists(os.path.join(tmp, "orca.log")):
-            shutil.copy(os.path.join(tmp, "orca.log"), os.environ["RONDELIX_ORCA_LOG"])
+        if game:
+            stop(game)
+        if services:
+            services.stop()
+            # Orca's whole debug logs, where asked for (to see why a step
+            # failed): each Orca's, one after the other.
+            if os.environ.get("RONDELIX_ORCA_LOG"):
+                with open(os.environ["RONDELIX_ORCA_LOG"], "wb") as whole:
+                    for log in services.logs:
+                        if os.path.exists(log):
+                            with open(log, "rb") as part_log:
+                                shutil.copyfileobj(part_log, whole)
         shutil.rmtree(tmp, ignore_errors=True)
 
     return summary()
@@ -355,7 +419,42 @@ def menu(t, alt, first_item):
     check(False, f"{alt} opens its menu")
 
 
-def play(t, pyatspi, game):
+PARTS = ("opening", "round2", "round3", "round4", "round5", "end")
+LIVES = 5
+
+
+class Game:
+    """The running game as the player meets it: the board, the counters,
+    and the transcript of what Orca said."""
+
+    def __init__(self, t, pyatspi, frame, process):
+        self.t = t
+        self.pyatspi = pyatspi
+        self.frame = frame
+        self.process = process
+        self.board = Board(pyatspi, frame)
+        self.moves = find(frame, description="Züge")
+        self.lives = find(frame, description="Leben")
+        self.mark_checked = False
+
+    def settled(self):
+        """Everything the program told the bus before now has arrived: a
+        call it answers only after the action it was busy with."""
+        self.frame.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        pump()
+
+    def lives_left(self):
+        pump()
+        return int(self.lives.name.rsplit(" ", 1)[1])
+
+    def moves_left(self):
+        pump()
+        return int(self.moves.name.rsplit(" ", 1)[1])
+
+
+def start(t, pyatspi, process):
+    """The greeting closed, "&Schwer" chosen and a new game started, as
+    every part begins."""
     desktop = pyatspi.Registry.getDesktop(0)
     app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "rondelix"), None), 30)
     if not app:
@@ -365,11 +464,11 @@ def play(t, pyatspi, game):
     if not info or not frame:
         raise Fatal("the main window and the greeting did not appear")
     t.wait(r"Programminfo", 15, "the greeting is read when it opens")
-    time.sleep(0.5)
+    t.quiet()
 
     # The greeting closes only by its OK: here by its press action, what
-    # Orca's click on it routes to (the highscore window below is closed by
-    # flat review and a click, the way the help tells).
+    # Orca's click on it routes to (the highscore window is closed by flat
+    # review and a click, the way the help tells).
     t.mark()
     ok = find(info, role="push button", name="OK")
     action = ok.queryAction()
@@ -392,9 +491,17 @@ def play(t, pyatspi, game):
     t.wait(r"Benachrichtigung Neues Spiel\. Ziel: Strahlenkranz\. Züge: 20\.", 10,
            "a new game is announced with its target and moves")
 
-    board = Board(pyatspi, frame)
-    check(len(board.fields) == 16, "the sixteen fields are on the bus")
+    game = Game(t, pyatspi, frame, process)
+    check(len(game.board.fields) == 16, "the sixteen fields are on the bus")
+    if game.moves is None or game.lives is None:
+        raise Fatal("the moves and lives counters are not on the bus")
+    return game
 
+
+def opening(game):
+    """The board's first steps: the status bar, a rejection, Orca's own
+    keypad key, a pick-up, a put-back, a press in the other ring, a move."""
+    t, board = game.t, game.board
     # The first arrow key shows the cursor on the field that has the focus.
     key(*board.walk_keys(1, 8))
 
@@ -426,15 +533,22 @@ def play(t, pyatspi, game):
 
     # A keypad key Orca takes for itself never acts in the game: "Where am
     # I" (KP_Enter) on the target's field, three times, picks nothing up.
+    # Then away and back: the program takes its keys in order, so anything
+    # KP_Enter had done would be told before the field is read again, and
+    # the field would be read as held.
+    start_of_keys = t.seen
     for _ in range(3):
         t.mark()
         key("KP_Enter")
         t.wait(r"von \d+", 5)
-    start = t.seen
-    time.sleep(1.0)
-    leaked = [line for line in t.since(start) if "Benachrichtigung" in line]
-    check(not leaked and "gehalten" not in board.fields[piece].name,
-          f"KP_Enter, which Orca consumed, does not press the field ({leaked})")
+    t.mark()
+    away = board.walk_keys(piece[0], piece[1] % 8 + 1)
+    key(*away, *board.walk_keys(*piece))
+    back = t.wait(r"^%s Ring, Position %d: " % (RINGS[piece[0]], piece[1]), 5)
+    leaked = [line for line in t.since(start_of_keys)[:t.seen - start_of_keys] if "Benachrichtigung" in line]
+    check(back is not None and back.endswith(f": {target}, Ziel.") and not leaked
+          and "gehalten" not in board.fields[piece].name,
+          f"KP_Enter, which Orca consumed, does not press the field ({back!r}, {leaked})")
 
     t.mark()
     key("space")
@@ -454,46 +568,84 @@ def play(t, pyatspi, game):
     check(line is not None and "Züge: 19." in line and "Ziel: " in line,
           "after the move: the new target and the moves left")
 
-    # The rest of the game: every move told, every round's end with its
-    # points, lives and new target, until the last life.
-    rounds = 0
-    over = False
-    mark_checked = False
-    for _ in range(200):
+
+def play_unheard(game, lives, moves=None):
+    """Moves by the same keys, as quickly as the program takes them, until
+    `lives` are left (and `moves` in that round, if given): the counters on
+    the bus say when each move is made."""
+    board = game.board
+    for _ in range(LIVES * 20 + 1):
+        game.settled()
+        if game.lives_left() <= lives and (moves is None or game.moves_left() <= moves):
+            return
+        layout = board.layout()
+        target = board.target()
+        piece, to = choose_move(layout, target)
+        before = game.moves.name
+        key(*board.walk_keys(*piece), "space", *board.walk_keys(*to), "space", delay=12)
+        if not wait_for(lambda: game.moves.name != before, 10):
+            raise Fatal(f"moving {target} from {piece} to {to} did not count ({before}, {game.lives.name})")
+    raise Fatal("the game did not come to its end")
+
+
+def without_orca(game, services, lives, moves=None):
+    """The moves up to `lives` (and `moves`) played with Orca off, and Orca
+    on again. With Orca on, every key and every field the cursor passes
+    waits its turn in Orca, half a second a move, however little the test
+    waits for what it says: a hundred moves are more than the whole game's
+    other checks."""
+    services.stop_orca()
+    play_unheard(game, lives, moves)
+    first = services.start_orca()
+    check(True, f"Orca is on again at {game.lives.name}, {game.moves.name}: \"{first}\"")
+
+
+def play_heard(game, what):
+    """Every move told until the round ends: the pick-up with the held
+    piece, the move with what changed, and the round's end with points,
+    lives and the new round, or the game's end. True at the game's end."""
+    t, board = game.t, game.board
+    lives = game.lives_left()
+    # What Orca still has to say about the moves before is not this round's.
+    t.quiet(0.5, 10)
+    t.mark()
+    for _ in range(25):
         layout = board.layout()
         target = board.target()
         piece, to = choose_move(layout, target)
         t.mark()
         key(*board.walk_keys(*piece), "space")
         if not t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\." % target, 5):
-            check(False, f"picking up {target} at {piece} is told")
-            break
+            check(False, f"{what}: picking up {target} at {piece} is told")
+            return False
         key(*board.walk_keys(*to), "space")
         line = t.wait(r"Benachrichtigung (Gültiger Zug\.|Runde verloren!|Runde gewonnen!|Spiel verloren)", 8)
         if line is None:
-            check(False, "every move is told")
-            break
+            check(False, f"{what}: every move is told")
+            return False
         matched = re.search(r"Gültiger Zug\. (\w+) passt\.", line)
-        if matched and not mark_checked:
+        if matched and not game.mark_checked:
             # Its check mark appeared: flat review sees it as a tool that
             # has read the panel before would.
-            mark_checked = True
-            check(wait_for(lambda: mark_showing(pyatspi, frame, matched.group(1)), 5),
+            game.mark_checked = True
+            check(wait_for(lambda: mark_showing(game.pyatspi, game.frame, matched.group(1)), 5),
                   f"the check mark of {matched.group(1)} is visible and showing to assistive tools")
         if "Runde verloren!" in line or "Runde gewonnen!" in line:
-            rounds += 1
-            if rounds == 1:
-                check(re.search(r"Punkte: \d+\..*Neue Runde\. Ziel: Strahlenkranz\. Züge: 20\.", line),
-                      f"a round's end is told with points, lives and the new round: \"{line}\"")
+            check(re.search(r"Punkte: \d+\. Leben: %d\. Neue Runde\. Ziel: Strahlenkranz\. Züge: 20\." % (lives - 1),
+                            line),
+                  f"{what}: its end is told with points, lives and the new round: \"{line}\"")
             wait_for(lambda: board.target() == "Strahlenkranz", 5)
-        elif "Spiel verloren" in line:
-            check("Leben: 0." in line and "Züge: 0." in line, f"the game's end is told: \"{line}\"")
-            over = True
-            break
-    check(over and rounds >= 4, f"the game was played to its end ({rounds + 1} rounds)")
-    if not over:
-        return
+            return False
+        if "Spiel verloren" in line:
+            check("Leben: 0." in line and "Züge: 0." in line and lives == 1, f"the game's end is told: \"{line}\"")
+            return True
+    check(False, f"{what} ends within its 20 moves")
+    return False
 
+
+def after_the_game(game):
+    """The game-over box, the name entry, the highscore table, and quitting."""
+    t = game.t
     t.wait(r"Leider haben Sie dieses Spiel verloren\. Sie haben insgesamt \d+ Punkte erspielt\.", 10,
            "the game-over box is read")
     key("Return")
@@ -510,7 +662,7 @@ def play(t, pyatspi, game):
     t.mark()
     key("h")
     t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", 10, "the highscore table is read on opening")
-    time.sleep(0.5)
+    t.quiet()
     close_by_flat_review(t, "the highscore window")
     t.wait(r"Position \d", 10, "after the highscore window: the board's field")
 
@@ -526,10 +678,34 @@ def play(t, pyatspi, game):
     ended = False
     for _ in range(3):
         key("Return")
-        ended = wait_for(lambda: game.poll() is not None, 5)
+        ended = wait_for(lambda: game.process.poll() is not None, 5)
         if ended:
             break
     check(ended, "Return answers Yes and the program ends")
+
+
+def play(services, pyatspi, process, part):
+    game = start(services.transcript, pyatspi, process)
+    if part == "opening":
+        opening(game)
+        play_heard(game, "the first round")
+        return
+    if part == "end":
+        # Orca on again for the last move, which ends the game.
+        without_orca(game, services, 1, 1)
+        if check(play_heard(game, "the last move") and game.lives_left() == 0, "the game was played to its end"):
+            after_the_game(game)
+        return
+    # roundN: the rounds before it with Orca off, then that round told move
+    # by move.
+    number = int(part[len("round"):])
+    without_orca(game, services, LIVES + 1 - number)
+    check(game.lives_left() == LIVES + 1 - number, f"round {number} begins with {LIVES + 1 - number} lives")
+    over = play_heard(game, f"round {number}")
+    if number == LIVES:
+        check(over, f"the game was played to its end ({number} rounds)")
+    else:
+        check(not over and game.lives_left() == LIVES - number, f"round {number} is lost and the game goes on")
 
 
 if __name__ == "__main__":
