@@ -71,6 +71,15 @@ def wait_for(predicate, seconds=10.0):
     return None
 
 
+def settle(acc):
+    """Everything the program told the bus before it answered a call on
+    `acc` has arrived and is delivered: it answers only after what it was
+    busy with, and its signals come before the answer."""
+    import pyatspi
+    acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pump()
+
+
 def walk(acc):
     yield acc
     for i in range(acc.childCount):

@@ -31,9 +31,12 @@ import sys
 import tempfile
 import time
 
-from a11y_support import check, find, key, pump, run, summary, wait_for, walk
+from a11y_support import check, find, key, pump, run, settle, summary, wait_for, walk
 
 SKIP = 77
+# How long an event or a picture may take to come: on a busy machine, under
+# the sanitizer, seconds.
+LATE = 20
 FRAME = 4          # the frame's width outside the field's box
 DARK, LIGHT = 1, 2  # its bands: dark edge, light line, dark edge
 
@@ -109,6 +112,28 @@ def frame_ring(box):
     return ring
 
 
+def still_screen(other):
+    """The screen once it differs from `other` and two grabs in a row are
+    the same: what the program painted after `other` is all there."""
+    end = time.monotonic() + LATE
+    last = grab()
+    while True:
+        shot = grab()
+        if (shot == last and shot != other) or time.monotonic() >= end:
+            return shot
+        last = shot
+
+
+def screen_with_frame(box):
+    """The screen once the frame around `box` shows (or the last grab)."""
+    ring = frame_ring(box)
+    end = time.monotonic() + LATE
+    while True:
+        shot = grab()
+        if all(pixel(shot, *p) == colour for p, colour in ring.items()) or time.monotonic() >= end:
+            return shot
+
+
 def check_frame(before, after, box, what):
     ring = frame_ring(box)
     x0, y0, w, h = box
@@ -170,14 +195,13 @@ def main():
         check(wait_for(lambda: find(app, role="dialog", name="Programminfo") is None),
               "the press action closes the greeting")
         check(wait_for(lambda: any(t == "object:state-changed:focused" and n.startswith("Innerer Ring, Position 8")
-                                   and d == 1 for t, n, _, d in events), 5),
+                                   and d == 1 for t, n, _, d in events), LATE),
               "the tool is told that the focus went to the board's field")
 
         window = run("xdotool", "search", "--onlyvisible", "--name", "^Rondelix V1.0$").split("\n")[0]
         run("xdotool", "windowactivate", "--sync", window)
-        check(wait_for(lambda: main_frame.getState().contains(pyatspi.STATE_ACTIVE)),
+        check(wait_for(lambda: main_frame.getState().contains(pyatspi.STATE_ACTIVE), LATE),
               "the main window is active again")
-        time.sleep(0.3)
 
         def field(ring, position):
             prefix = ("Innerer" if ring == 1 else "Äußerer") + f" Ring, Position {position}: "
@@ -210,27 +234,26 @@ def main():
         check(status is not None and moves is not None, "the status line and the moves counter are found")
 
         # "&Spiel" > "&Neu" by its access keys; the board as it is then.
+        empty = grab()
         choose("n")
-        check(wait_for(lambda: not field(1, 1).name.endswith(": leer")), "Alt+S, N deals a game")
-        time.sleep(0.5)
-        bare = grab()
+        check(wait_for(lambda: not field(1, 1).name.endswith(": leer"), LATE), "Alt+S, N deals a game")
+        bare = still_screen(empty)
         f18 = field(1, 8)
         check(f18.getRoleName() == "list item" and states(f18)["focusable"] and states(f18)["focused"],
               "a field is a focusable list item, and the inner field 8 has the focus after the greeting")
 
         # The first key: the cursor on the inner field of position 8.
         key("Right")
-        check(wait_for(lambda: states(field(1, 8))["focused"]), "the first key leaves the focus on the inner field 8")
-        time.sleep(0.3)
-        check_frame(bare, grab(), box(f18), "cursor on f18")
+        check(wait_for(lambda: states(field(1, 8))["focused"], LATE),
+              "the first key leaves the focus on the inner field 8")
+        check_frame(bare, screen_with_frame(box(f18)), box(f18), "cursor on f18")
 
         # Right, Up: the outer field of position 1.
         key("Right", "Up")
-        check(wait_for(lambda: states(field(2, 1))["focused"]), "Right, Up focus the outer field 1")
+        check(wait_for(lambda: states(field(2, 1))["focused"], LATE), "Right, Up focus the outer field 1")
         check(not states(field(1, 8))["focused"] and not states(field(1, 1))["focused"],
               "the fields passed lose the focus")
-        time.sleep(0.3)
-        at_f21 = grab()
+        at_f21 = screen_with_frame(box(field(2, 1)))
         check_frame(bare, at_f21, box(field(2, 1)), "cursor on f21")
         if keep:
             x, y, w, h = box(main_frame)
@@ -244,21 +267,22 @@ def main():
         check("Press" in actions(field(1, piece)), "the target's field offers the press action")
         events.clear()
         do_action(field(1, piece), "Press")
-        check(wait_for(lambda: status.name == "Gültige Auswahl"), "its press action gives \"Gültige Auswahl\"")
+        check(wait_for(lambda: status.name == "Gültige Auswahl", LATE), "its press action gives \"Gültige Auswahl\"")
         check(wait_for(lambda: any(t == "object:property-change:accessible-name" and desc == "Statuszeile"
-                                   for t, _, desc, _ in events), 5),
+                                   for t, _, desc, _ in events), LATE),
               "the status line tells of its new text")
 
         # Keys from here: to the neighbour clockwise and Space, the move.
         # The focused field's name follows its new symbol.
         neighbour = piece % 8 + 1
         key("Down", *(["Right"] * (neighbour - 1)))  # from position 1, where the cursor is
-        check(wait_for(lambda: states(field(1, neighbour))["focused"]), "the keys bring the cursor to the neighbour")
+        check(wait_for(lambda: states(field(1, neighbour))["focused"], LATE),
+              "the keys bring the cursor to the neighbour")
         events.clear()
         key("space")
-        check(wait_for(lambda: status.name == "Gültiger Zug."), "Space there makes the move")
-        wait_for(lambda: moves.name == "Züge: 49", 5)
-        pump(0.3)
+        check(wait_for(lambda: status.name == "Gültiger Zug.", LATE), "Space there makes the move")
+        wait_for(lambda: moves.name == "Züge: 49", LATE)
+        settle(main_frame)
         moved = field(1, neighbour)
         check(shows(moved) == symbol and states(moved)["focused"],
               "the focused field now names the target's symbol")
@@ -270,34 +294,35 @@ def main():
 
         # The same rejection twice is told twice.
         key("Up")
-        wait_for(lambda: states(field(2, neighbour))["focused"])
+        wait_for(lambda: states(field(2, neighbour))["focused"], LATE)
         now = centre.name[len("Zielsymbol: "):]
         not_target = next(p for p in range(1, 9) if shows(field(2, p)) != now)
         key(*(["Left"] * ((neighbour - not_target) % 8)))
-        wait_for(lambda: states(field(2, not_target))["focused"])
+        wait_for(lambda: states(field(2, not_target))["focused"], LATE)
         events.clear()
         key("space")
-        wait_for(lambda: status.name == "Ungültige Auswahl")
+        wait_for(lambda: status.name == "Ungültige Auswahl", LATE)
         key("Return")
 
         def told():
             return [e for e in events if e[0] == "object:property-change:accessible-name" and e[2] == "Statuszeile"]
-        wait_for(lambda: len(told()) >= 2, 5)
-        pump(0.3)
+        wait_for(lambda: len(told()) >= 2, LATE)
+        # A third would have come before the answer to a call made now.
+        settle(main_frame)
         check(status.name == "Ungültige Auswahl" and len(told()) == 2,
               f"\"Ungültige Auswahl\" twice is told twice ({len(told())} events)")
 
         # The highscore window's OK, pressed by its action.
         choose("h")
-        scores = wait_for(lambda: find(app, role="dialog", name="Highscore"))
+        scores = wait_for(lambda: find(app, role="dialog", name="Highscore"), LATE)
         if check(scores is not None, "Alt+S, H opens the highscore window"):
             ok = find(scores, role="push button", name="OK")
             check(ok is not None and not states(ok)["focusable"] and "Press" in actions(ok),
                   "its OK takes no focus and offers the press action")
             do_action(ok, "Press")
-            check(wait_for(lambda: find(app, role="dialog", name="Highscore") is None),
+            check(wait_for(lambda: find(app, role="dialog", name="Highscore") is None, LATE),
                   "the press action closes it")
-        check(wait_for(lambda: states(field(2, not_target))["focused"]),
+        check(wait_for(lambda: states(field(2, not_target))["focused"], LATE),
               "the focus is back on the cursor's field")
     finally:
         proc.terminate()

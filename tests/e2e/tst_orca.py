@@ -54,7 +54,7 @@ import sys
 import tempfile
 import time
 
-from a11y_support import check, find, key, pump, run, summary, wait_for, walk
+from a11y_support import check, find, key, pump, run, settle, summary, wait_for, walk
 
 SKIP = 77
 # Orca's debug log, an outside contract: one line per utterance.
@@ -438,10 +438,7 @@ class Game:
         self.mark_checked = False
 
     def settled(self):
-        """Everything the program told the bus before now has arrived: a
-        call it answers only after the action it was busy with."""
-        self.frame.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        pump()
+        settle(self.frame)
 
     def lives_left(self):
         pump()
