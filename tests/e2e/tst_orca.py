@@ -218,8 +218,18 @@ class Services:
         stop(self.orca)
         self.orca = None
 
+    def kill_orca(self):
+        """Orca ended at the end of the test. Its own goodbye is not judged,
+        and on a loaded machine its shutdown has been seen to hang for
+        more than ten seconds: it is killed."""
+        if self.orca:
+            self.orca.kill()
+            self.orca.wait()
+            self.orca = None
+
     def stop(self):
-        for p in ([self.orca] if self.orca else []) + self.procs[::-1]:
+        self.kill_orca()
+        for p in self.procs[::-1]:
             stop(p)
 
 
@@ -229,6 +239,7 @@ def stop(process):
         try:
             process.wait(10)
         except subprocess.TimeoutExpired:
+            print(f"{process.args[0]} did not end on SIGTERM within 10 s: killed", flush=True)
             process.kill()
             process.wait()
 
@@ -302,6 +313,8 @@ def main():
             if keep:
                 with open(keep, "w", encoding="utf-8") as f:
                     f.write("\n".join(said) + "\n")
+        if services:
+            services.kill_orca()
         if game:
             stop(game)
         if services:
@@ -525,14 +538,14 @@ def opening(game):
     piece, to = choose_move(layout, target)
     t.mark()
     key(*board.walk_keys(*piece))
-    line = t.wait(r": %s, Ziel" % target, 5, "the target's field is read as the target")
-    check(line is not None and ROLE_BUTTON not in line, "no field is called a button")
+    as_target = t.wait(r": %s, Ziel" % target, 5, "the target's field is read as the target")
+    check(as_target is not None and ROLE_BUTTON not in as_target, "no field is called a button")
 
     # A keypad key Orca takes for itself never acts in the game: "Where am
     # I" (KP_Enter) on the target's field, three times, picks nothing up.
     # Then away and back: the program takes its keys in order, so anything
     # KP_Enter had done would be told before the field is read again, and
-    # the field would be read as held.
+    # the field would not be read as before (but as held).
     start_of_keys = t.seen
     for _ in range(3):
         t.mark()
@@ -543,8 +556,7 @@ def opening(game):
     key(*away, *board.walk_keys(*piece))
     back = t.wait(r"^%s Ring, Position %d: " % (RINGS[piece[0]], piece[1]), 5)
     leaked = [line for line in t.since(start_of_keys)[:t.seen - start_of_keys] if "Benachrichtigung" in line]
-    check(back is not None and back.endswith(f": {target}, Ziel.") and not leaked
-          and "gehalten" not in board.fields[piece].name,
+    check(back is not None and back == as_target and not leaked and "gehalten" not in board.fields[piece].name,
           f"KP_Enter, which Orca consumed, does not press the field ({back!r}, {leaked})")
 
     t.mark()
