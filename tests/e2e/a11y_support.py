@@ -80,6 +80,33 @@ def settle(acc):
     pump()
 
 
+class Popups:
+    """The popup menus' showing and hiding, as the bus tells of them."""
+
+    def __init__(self, pyatspi):
+        self.changes = []
+
+        def listener(event):
+            try:
+                if event.source.getRoleName() == "popup menu":
+                    self.changes.append(event.detail1)
+            except Exception:  # an object gone while it was read
+                pass
+
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:showing")
+
+    def mark(self):
+        """Where the changes from now on begin."""
+        pump()
+        return len(self.changes)
+
+    def closed_again(self, since):
+        """A popup menu showed and hid again since change `since`."""
+        pump()
+        seen = self.changes[since:]
+        return 1 in seen and 0 in seen[seen.index(1):]
+
+
 def walk(acc):
     yield acc
     for i in range(acc.childCount):

@@ -31,7 +31,7 @@ import sys
 import tempfile
 import time
 
-from a11y_support import check, find, key, pump, run, settle, summary, wait_for, walk
+from a11y_support import Popups, check, find, key, pump, run, settle, summary, wait_for, walk
 
 SKIP = 77
 # How long an event or a picture may take to come: on a busy machine, under
@@ -179,6 +179,7 @@ def main():
     try:
         pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused",
                                                "object:property-change:accessible-name")
+        popups = Popups(pyatspi)
         desktop = pyatspi.Registry.getDesktop(0)
         app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "rondelix"), None), 20)
         if not check(app is not None, "the program is on the accessibility bus"):
@@ -215,13 +216,19 @@ def main():
         def choose(letter):
             """"&Spiel" by Alt+S, then its item by its access letter, once the
             menu is showing. (On a loaded machine the first Alt+S after a
-            window's activation is now and then lost: Escape and again.)"""
+            window's activation is now and then lost, or the menu closes as
+            soon as it has opened: Escape and again.)"""
             spiel = find(main_frame, role="menu item", name="Spiel")
             popup = spiel.getChildAtIndex(0)
             showing = False
-            for _ in range(3):
+            for _ in range(4):
+                since = popups.mark()
                 key("alt+s")
                 showing = wait_for(lambda: popup.getState().contains(pyatspi.STATE_SHOWING), 3)
+                if showing:
+                    # What the program did on opening it has come.
+                    settle(main_frame)
+                    showing = not popups.closed_again(since)
                 if showing:
                     break
                 key("Escape", "Escape")

@@ -54,7 +54,7 @@ import sys
 import tempfile
 import time
 
-from a11y_support import check, find, key, pump, run, settle, summary, wait_for, walk
+from a11y_support import Popups, check, find, key, pump, run, settle, summary, wait_for, walk
 
 SKIP = 77
 # Orca's debug log, an outside contract: one line per utterance.
@@ -362,18 +362,22 @@ class Board:
         pump()
         return {f: self.symbol(*f) for f in self.fields}
 
-    def walk_keys(self, ring, position):
+    def keys_to(self, ring, position):
         """The arrow keys from the cursor to a field: the first key shows the
         cursor where it is (inner 8, or where it was)."""
         keys = []
+        r, p = self.cursor or (1, 8)
         if self.cursor is None:
             keys.append("Down")
-            self.cursor = (1, 8)
-        r, p = self.cursor
         if ring != r:
             keys.append("Up" if ring == 2 else "Down")
         steps = (position - p) % 8
         keys += ["Right"] * steps if steps <= 4 else ["Left"] * (8 - steps)
+        return keys
+
+    def walk_keys(self, ring, position):
+        """keys_to, and the cursor is there."""
+        keys = self.keys_to(ring, position)
         self.cursor = (ring, position)
         return keys
 
@@ -395,15 +399,18 @@ def matched_after(layout, piece, step):
     return sum(after[(1, i)] == after[(2, i)] for i in range(1, 9)), q
 
 
-def choose_move(layout, target):
+def choose_move(board, layout, target):
     """The move of the target's piece that leaves most symbols matched, but
-    never all eight: the rounds are to be lost, so that the game ends."""
+    never all eight: the rounds are to be lost, so that the game ends. Of
+    two such moves the one with fewer keys from the cursor: Orca reads every
+    field the cursor passes."""
     best = None
     for piece in [f for f, s in layout.items() if s == target]:
         for step in (1, -1):
             count, to = matched_after(layout, piece, step)
-            if count < 8 and (best is None or count > best[0]):
-                best = (count, piece, (piece[0], to))
+            rank = (count, -len(board.keys_to(*piece)))
+            if count < 8 and (best is None or rank > best[0]):
+                best = (rank, piece, (piece[0], to))
     return best[1], best[2]
 
 
@@ -417,7 +424,7 @@ def close_by_flat_review(t, what):
     key("KP_Divide")
 
 
-def menu(t, alt, first_item):
+def menu(t, popups, alt, first_item):
     """Opens a menu by its access key, once Orca reads its first item."""
     for _ in range(4):
         # A key sent while Orca is still busy with what went before may
@@ -425,9 +432,14 @@ def menu(t, alt, first_item):
         # key then misses its shortcut.
         t.quiet()
         t.mark()
+        since = popups.mark()
         key(alt)
-        if t.wait(first_item, 4):
-            return
+        # On a loaded machine the menu now and then closes as soon as it
+        # has opened (Orca hears nothing of it): then at once again.
+        end = time.monotonic() + 4
+        while time.monotonic() < end and not popups.closed_again(since):
+            if t.wait(first_item, 0.05):
+                return
         key("Escape", "Escape")
     check(False, f"{alt} opens its menu")
 
@@ -440,8 +452,9 @@ class Game:
     """The running game as the player meets it: the board, the counters,
     and the transcript of what Orca said."""
 
-    def __init__(self, t, pyatspi, frame, process):
+    def __init__(self, t, pyatspi, frame, process, popups):
         self.t = t
+        self.popups = popups
         self.pyatspi = pyatspi
         self.frame = frame
         self.process = process
@@ -465,6 +478,7 @@ class Game:
 def start(t, pyatspi, process):
     """The greeting closed, "&Schwer" chosen and a new game started, as
     every part begins."""
+    popups = Popups(pyatspi)
     desktop = pyatspi.Registry.getDesktop(0)
     app = wait_for(lambda: next((a for a in desktop if a is not None and a.name == "rondelix"), None), 30)
     if not app:
@@ -489,19 +503,19 @@ def start(t, pyatspi, process):
     # "&Optionen" > "Schwierigkeits&grad" > "&Schwer": 20 moves a round.
     # (On a loaded machine the first Alt key after a window's activation is
     # now and then lost: Escape and again.)
-    menu(t, "alt+o", r"Schwierigkeitsgrad")
+    menu(t, popups, "alt+o", r"Schwierigkeitsgrad")
     key("g")
     t.wait(r"Leicht", 5)
     t.mark()
     key("s")
     t.wait(r"Position 8", 5)
-    menu(t, "alt+s", r"^Neu")
+    menu(t, popups, "alt+s", r"^Neu")
     t.mark()
     key("n")
     t.wait(r"Benachrichtigung Neues Spiel\. Ziel: Strahlenkranz\. Züge: 20\.", 10,
            "a new game is announced with its target and moves")
 
-    game = Game(t, pyatspi, frame, process)
+    game = Game(t, pyatspi, frame, process, popups)
     check(len(game.board.fields) == 16, "the sixteen fields are on the bus")
     if game.moves is None or game.lives is None:
         raise Fatal("the moves and lives counters are not on the bus")
@@ -535,7 +549,7 @@ def opening(game):
     t.wait(r"Benachrichtigung Ungültige Auswahl\.$", 5, "a pick of the wrong symbol is told")
 
     # Pick-up, put back, pick-up again, a press in the other ring, the move.
-    piece, to = choose_move(layout, target)
+    piece, to = choose_move(board, layout, target)
     t.mark()
     key(*board.walk_keys(*piece))
     as_target = t.wait(r": %s, Ziel" % target, 5, "the target's field is read as the target")
@@ -589,7 +603,7 @@ def play_unheard(game, lives, moves=None):
             return
         layout = board.layout()
         target = board.target()
-        piece, to = choose_move(layout, target)
+        piece, to = choose_move(board, layout, target)
         before = game.moves.name
         key(*board.walk_keys(*piece), "space", *board.walk_keys(*to), "space", delay=12)
         if not wait_for(lambda: game.moves.name != before, 10):
@@ -621,7 +635,7 @@ def play_heard(game, what):
     for _ in range(25):
         layout = board.layout()
         target = board.target()
-        piece, to = choose_move(layout, target)
+        piece, to = choose_move(board, layout, target)
         t.mark()
         key(*board.walk_keys(*piece), "space")
         if not t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\." % target, 5):
@@ -667,7 +681,7 @@ def after_the_game(game):
     t.wait(r"Rondelix V1\.0|Position \d", 10, "back on the board after the boxes")
 
     # The highscore window, read when it opens.
-    menu(t, "alt+s", r"^Neu")
+    menu(t, game.popups, "alt+s", r"^Neu")
     t.mark()
     key("h")
     t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", 10, "the highscore table is read on opening")
