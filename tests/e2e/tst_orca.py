@@ -61,6 +61,9 @@ SKIP = 77
 # What follows the quoted text (the voice, the speech settings) varies.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?\s*(?:\[.*\]|\{.*\})?\s*$")
 ROLE_BUTTON = "Druckknopf"
+# How long Orca may take to say what it is waited for: six Orcas run beside
+# the other suites, and on a busy machine a field has taken seconds.
+SAY = 15
 
 class Fatal(Exception):
     pass
@@ -419,7 +422,7 @@ def close_by_flat_review(t, what):
     click on the item reviewed)."""
     t.mark()
     key("Insert+KP_Page_Up")
-    t.wait(r"\bOK$", 5, f"{what}: flat review ends on OK")
+    t.wait(r"\bOK$", SAY, f"{what}: flat review ends on OK")
     t.mark()
     key("KP_Divide")
 
@@ -497,7 +500,7 @@ def start(t, pyatspi, process):
     ok = find(info, role="push button", name="OK")
     action = ok.queryAction()
     action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
-    line = t.wait(r"Innerer Ring, Position 8: leer", 10, "after the greeting: the main window and the board's field")
+    line = t.wait(r"Innerer Ring, Position 8: leer", SAY, "after the greeting: the main window and the board's field")
     check(line is not None and ROLE_BUTTON not in line, "the field is not called a button")
 
     # "&Optionen" > "Schwierigkeits&grad" > "&Schwer": 20 moves a round.
@@ -505,14 +508,14 @@ def start(t, pyatspi, process):
     # now and then lost: Escape and again.)
     menu(t, popups, "alt+o", r"Schwierigkeitsgrad")
     key("g")
-    t.wait(r"Leicht", 5)
+    t.wait(r"Leicht", SAY)
     t.mark()
     key("s")
-    t.wait(r"Position 8", 5)
+    t.wait(r"Position 8", SAY)
     menu(t, popups, "alt+s", r"^Neu")
     t.mark()
     key("n")
-    t.wait(r"Benachrichtigung Neues Spiel\. Ziel: Strahlenkranz\. Züge: 20\.", 10,
+    t.wait(r"Benachrichtigung Neues Spiel\. Ziel: Strahlenkranz\. Züge: 20\.", SAY,
            "a new game is announced with its target and moves")
 
     game = Game(t, pyatspi, frame, process, popups)
@@ -532,7 +535,7 @@ def opening(game):
     # The status bar: Orca's "read status bar" (Insert + KP_Enter twice).
     t.mark()
     key("Insert+KP_Enter", "Insert+KP_Enter")
-    line = t.wait(r"Züge: 20", 5, "Orca finds the status bar")
+    line = t.wait(r"Züge: 20", SAY, "Orca finds the status bar")
     if line:
         count = " ".join(t.since(t.seen - 1)).count("Züge")
         check(count == 1, f"the moves counter is read once ({count})")
@@ -544,15 +547,15 @@ def opening(game):
     # A rejection: a field that does not show the target.
     t.mark()
     key(*board.walk_keys(*not_target))
-    t.wait(r"^Innerer Ring, Position %d: " % not_target[1], 5, "the arrow keys read each field")
+    t.wait(r"^Innerer Ring, Position %d: " % not_target[1], SAY, "the arrow keys read each field")
     key("space")
-    t.wait(r"Benachrichtigung Ungültige Auswahl\.$", 5, "a pick of the wrong symbol is told")
+    t.wait(r"Benachrichtigung Ungültige Auswahl\.$", SAY, "a pick of the wrong symbol is told")
 
     # Pick-up, put back, pick-up again, a press in the other ring, the move.
     piece, to = choose_move(board, layout, target)
     t.mark()
     key(*board.walk_keys(*piece))
-    as_target = t.wait(r": %s, Ziel" % target, 5, "the target's field is read as the target")
+    as_target = t.wait(r": %s, Ziel" % target, SAY, "the target's field is read as the target")
     check(as_target is not None and ROLE_BUTTON not in as_target, "no field is called a button")
 
     # A keypad key Orca takes for itself never acts in the game: "Where am
@@ -564,30 +567,33 @@ def opening(game):
     for _ in range(3):
         t.mark()
         key("KP_Enter")
-        t.wait(r"von \d+", 5)
+        t.wait(r"von \d+", SAY)
+    # (Away first, till Orca reads it: Orca says nothing of a focus that
+    # has come back to where it was before it looked.)
     t.mark()
-    away = board.walk_keys(piece[0], piece[1] % 8 + 1)
-    key(*away, *board.walk_keys(*piece))
-    back = t.wait(r"^%s Ring, Position %d: " % (RINGS[piece[0]], piece[1]), 5)
+    key(*board.walk_keys(piece[0], piece[1] % 8 + 1))
+    t.wait(r"^%s Ring, Position %d: " % (RINGS[piece[0]], piece[1] % 8 + 1), SAY)
+    key(*board.walk_keys(*piece))
+    back = t.wait(r"^%s Ring, Position %d: " % (RINGS[piece[0]], piece[1]), SAY)
     leaked = [line for line in t.since(start_of_keys)[:t.seen - start_of_keys] if "Benachrichtigung" in line]
     check(back is not None and back == as_target and not leaked and "gehalten" not in board.fields[piece].name,
           f"KP_Enter, which Orca consumed, does not press the field ({back!r}, {leaked})")
 
     t.mark()
     key("space")
-    t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\.$" % target, 5, "the pick-up is told with the held piece")
+    t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\.$" % target, SAY, "the pick-up is told with the held piece")
     key("space")
-    t.wait(r"Benachrichtigung Rücknahme\.$", 5, "putting it back is told")
+    t.wait(r"Benachrichtigung Rücknahme\.$", SAY, "putting it back is told")
     key("space")
-    t.wait(r"Benachrichtigung Gültige Auswahl\.", 5)
+    t.wait(r"Benachrichtigung Gültige Auswahl\.", SAY)
     other = (3 - piece[0], piece[1])
     key(*board.walk_keys(*other))
     key("space")
-    t.wait(r"Benachrichtigung Fehler\.$", 5, "a press in the other ring is told")
+    t.wait(r"Benachrichtigung Fehler\.$", SAY, "a press in the other ring is told")
     key(*board.walk_keys(*to))
-    line = t.wait(r"^%s Ring, Position %d: " % (RINGS[to[0]], to[1]), 5)
+    line = t.wait(r"^%s Ring, Position %d: " % (RINGS[to[0]], to[1]), SAY)
     key("space")
-    line = t.wait(r"Benachrichtigung Gültiger Zug\.", 5, "the move is told")
+    line = t.wait(r"Benachrichtigung Gültiger Zug\.", SAY, "the move is told")
     check(line is not None and "Züge: 19." in line and "Ziel: " in line,
           "after the move: the new target and the moves left")
 
@@ -638,11 +644,11 @@ def play_heard(game, what):
         piece, to = choose_move(board, layout, target)
         t.mark()
         key(*board.walk_keys(*piece), "space")
-        if not t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\." % target, 5):
+        if not t.wait(r"Benachrichtigung Gültige Auswahl\. %s gehalten\." % target, SAY):
             check(False, f"{what}: picking up {target} at {piece} is told")
             return False
         key(*board.walk_keys(*to), "space")
-        line = t.wait(r"Benachrichtigung (Gültiger Zug\.|Runde verloren!|Runde gewonnen!|Spiel verloren)", 8)
+        line = t.wait(r"Benachrichtigung (Gültiger Zug\.|Runde verloren!|Runde gewonnen!|Spiel verloren)", SAY)
         if line is None:
             check(False, f"{what}: every move is told")
             return False
@@ -651,13 +657,13 @@ def play_heard(game, what):
             # Its check mark appeared: flat review sees it as a tool that
             # has read the panel before would.
             game.mark_checked = True
-            check(wait_for(lambda: mark_showing(game.pyatspi, game.frame, matched.group(1)), 5),
+            check(wait_for(lambda: mark_showing(game.pyatspi, game.frame, matched.group(1)), SAY),
                   f"the check mark of {matched.group(1)} is visible and showing to assistive tools")
         if "Runde verloren!" in line or "Runde gewonnen!" in line:
             check(re.search(r"Punkte: \d+\. Leben: %d\. Neue Runde\. Ziel: Strahlenkranz\. Züge: 20\." % (lives - 1),
                             line),
                   f"{what}: its end is told with points, lives and the new round: \"{line}\"")
-            wait_for(lambda: board.target() == "Strahlenkranz", 5)
+            wait_for(lambda: board.target() == "Strahlenkranz", SAY)
             return False
         if "Spiel verloren" in line:
             check("Leben: 0." in line and "Züge: 0." in line and lives == 1, f"the game's end is told: \"{line}\"")
@@ -669,32 +675,32 @@ def play_heard(game, what):
 def after_the_game(game):
     """The game-over box, the name entry, the highscore table, and quitting."""
     t = game.t
-    t.wait(r"Leider haben Sie dieses Spiel verloren\. Sie haben insgesamt \d+ Punkte erspielt\.", 10,
+    t.wait(r"Leider haben Sie dieses Spiel verloren\. Sie haben insgesamt \d+ Punkte erspielt\.", SAY,
            "the game-over box is read")
     key("Return")
-    t.wait(r"Highscoreeintrag", 10, "the name entry is read")
-    t.wait(r"Bitte Name angeben", 5)
+    t.wait(r"Highscoreeintrag", SAY, "the name entry is read")
+    t.wait(r"Bitte Name angeben", SAY)
     key("O", "r", "c", "a", "Return")
-    t.wait(r"\"Orca\" übernehmen\?", 10, "the question about the name is read")
+    t.wait(r"\"Orca\" übernehmen\?", SAY, "the question about the name is read")
     t.mark()
     key("Return")
-    t.wait(r"Rondelix V1\.0|Position \d", 10, "back on the board after the boxes")
+    t.wait(r"Rondelix V1\.0|Position \d", SAY, "back on the board after the boxes")
 
     # The highscore window, read when it opens.
     menu(t, game.popups, "alt+s", r"^Neu")
     t.mark()
     key("h")
-    t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", 10, "the highscore table is read on opening")
+    t.wait(r"Highscore Dialog.*1\. Orca, \d+ Punkte, 2\. leer, 0 Punkte", SAY, "the highscore table is read on opening")
     t.quiet()
     close_by_flat_review(t, "the highscore window")
-    t.wait(r"Position \d", 10, "after the highscore window: the board's field")
+    t.wait(r"Position \d", SAY, "after the highscore window: the board's field")
 
     # Quitting by Alt+F4, the window manager's close: the question is read,
     # Return answers it. (The menus were used above.)
     t.quiet()
     t.mark()
     key("alt+F4")
-    t.wait(r"Programm beenden\?", 10, "the question on quitting is read")
+    t.wait(r"Programm beenden\?", SAY, "the question on quitting is read")
     t.quiet()
     # Return again only while the box is still there: a key that came to
     # Qt while Orca was busy can be lost (see menu()).
