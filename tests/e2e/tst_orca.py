@@ -36,12 +36,13 @@ side, each with an Orca, a desktop and a session of its own:
            a pick-up, a put-back, a press in the other ring, then every move
            of the first round and its end;
   round2 .. round5
-           the rounds before played by the same keys without waiting for
-           Orca (the game's own counters on the accessibility bus say when a
-           move has been made), then every move of that round told and its
-           end; round5 ends with the game's;
-  end      all five rounds played so, then the game-over box, the name
-           entry, the highscore table, flat review to its OK, and quitting.
+           the rounds before played by the same keys with Orca turned off
+           (the game's own counters on the accessibility bus say when a move
+           has been made), Orca on again, then every move of that round told
+           and its end; round5 ends with the game's;
+  end      the game played so up to its last move, Orca on again, the last
+           move told, then the game-over box, the name entry, the highscore
+           table, flat review to its OK, and quitting.
 Every part starts the same way (greeting, menus, a new game), and checks it.
 TRANSCRIPT, if given, receives everything Orca said during the game.
 """
