@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "embeddedpictures.h"
 #include "mainwindow.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -54,6 +55,10 @@ int RunRondelix(QApplication& app, RandomSource* random)
         return 1;
     }
     TForm1 form(random);
+    // The main window is centred on the screen as it is shown, which needs
+    // the window manager's frame round it; asked now, the answer comes while
+    // the window is made ready.
+    RequestFrameExtents(&form);
     // The program ends with its main window, whatever else is still open.
     QObject::connect(&form, &TForm1::closingConfirmed, &app, &QApplication::quit, Qt::QueuedConnection);
     form.show();

@@ -244,6 +244,42 @@ std::optional<QMargins> FrameExtents(QWidget* window)
     return FrameProperty(c, xcb_window_t(window->winId()), Atom(c, "_NET_FRAME_EXTENTS"));
 }
 
+namespace {
+
+// Set on a window while a request for its frame is out and unanswered.
+constexpr const char* kFrameAsked = "rondelixFrameExtentsAsked";
+
+// Asks the window manager for the frame of the unmapped window `id`; false
+// where it takes no such request.
+bool SendFrameRequest(xcb_connection_t* c, xcb_window_t id)
+{
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_window_t root = RootOf(c, id);
+    if (!root || !Supported(c, root, request))
+        return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+}  // namespace
+
+void RequestFrameExtents(QWidget* window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || window->property(kFrameAsked).toBool())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    if (!Mapped(c, id) && SendFrameRequest(c, id))
+        window->setProperty(kFrameAsked, true);
+}
+
 std::optional<QMargins> AskFrameExtents(QWidget* window)
 {
     xcb_connection_t* c = Connection();
@@ -253,24 +289,16 @@ std::optional<QMargins> AskFrameExtents(QWidget* window)
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
     if (Mapped(c, id))
         return FrameProperty(c, id, extents);
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = RootOf(c, id);
-    if (!root || !Supported(c, root, request))
+    // A request made in advance (RequestFrameExtents) answers this ask; a
+    // later one, for a window shown again, asks anew.
+    const bool asked = window->property(kFrameAsked).toBool();
+    window->setProperty(kFrameAsked, false);
+    if (!asked && !SendFrameRequest(c, id))
         return std::nullopt;
-
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
     // The window manager answers by setting the property; it does so at
     // once, but it is another process. Its answer is what the window waits
     // for before it is shown, so it is looked for often: each look is one
-    // round trip to the X server, and a window manager answers within a
-    // fraction of a millisecond.
+    // round trip to the X server, and openbox takes a millisecond or two.
     QElapsedTimer waited;
     waited.start();
     do {

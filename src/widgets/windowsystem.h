@@ -42,6 +42,13 @@ std::optional<QMargins> FrameExtents(QWidget* window);
 // answer the request).
 std::optional<QMargins> AskFrameExtents(QWidget* window);
 
+// Asks the window manager now for the frame it will draw around `window`
+// (made a native window here if it is none yet), so that AskFrameExtents
+// finds the answer waiting: the window manager works it out while the
+// window is made ready to be shown. Nothing on other window systems than
+// X11, nor for a window already mapped.
+void RequestFrameExtents(QWidget* window);
+
 // Calls `then` once, when the window manager has framed `window` and says
 // how (_NET_FRAME_EXTENTS is set), which is before the window is first
 // painted; at once if it is framed already. Nothing happens on other window
