@@ -5,6 +5,7 @@
 #include "cueplayer.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMetaMethod>
 #include <QtEndian>
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include <pthread.h>
@@ -62,6 +65,37 @@ constexpr pa_usec_t kBackOffMostUs = 5'000'000;
 
 // A request's kind, beside a cue's index.
 constexpr quint64 kStop = 0xff;
+
+// A request waits until the window's thread has done what it had queued
+// when it asked (in the game: the repaint of the click that asked for the
+// cue); only then does the sound thread cut off the cue that sounds and
+// open, write and drain the new one, and the server take it. Run alongside
+// the repaint, that work took the processor from it wherever fewer cores
+// were free than threads were busy (the window's, the X server's, the sound
+// thread and the server's). The window's thread lets the request go from
+// an event posted behind all others; a thread that runs no events gets its
+// cue after this long all the same.
+constexpr pa_usec_t kHoldMostUs = 4'000;
+
+// Behind every other posted event, the repaint's update request
+// (Qt::LowEventPriority) among them.
+constexpr int kBehindEverything = std::numeric_limits<int>::min();
+
+QEvent::Type ReleaseType()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+// The event that lets the held request go. At most one is posted at a
+// time, in storage of the player's own, so that a click allocates nothing
+// for it: deleting it (after delivery, or when the player removes it)
+// only ends its life.
+class ReleaseEvent final : public QEvent {
+public:
+    ReleaseEvent() : QEvent(ReleaseType()) {}
+    static void operator delete(void*) {}
+};
 
 struct CueData {
     QString name;
@@ -156,10 +190,13 @@ struct CuePlayer::Impl {
     std::array<CueData, kCues> cues;
     bool loaded = false;
     std::function<void()> alert;
-    quint64 requested = 0;  // the window's thread: the latest request's serial
+    quint64 requested = 0;       // the window's thread: the latest request's serial
+    bool releasePosted = false;  // the window's thread
+    alignas(ReleaseEvent) unsigned char releaseStorage[sizeof(ReleaseEvent)];
 
-    std::atomic<quint64> request{0};  // serial << 8 | cue index or kStop
-    std::atomic<quint64> ended{0};    // the latest serial the sound thread is done with
+    std::atomic<quint64> request{0};   // serial << 8 | cue index or kStop
+    std::atomic<quint64> released{0};  // the latest serial the window's thread has let go
+    std::atomic<quint64> ended{0};     // the latest serial the sound thread is done with
     std::atomic<bool> quit{false};
     // Connections to started() and finished(): without any (the game has
     // none) the sound thread posts nothing, and the window's thread is never
@@ -178,6 +215,8 @@ struct CuePlayer::Impl {
     int failures = 0;
     pa_usec_t nextAttempt = 0;
     quint64 taken = 0;
+    quint64 seen = 0;  // the latest request seen, taken or held
+    pa_usec_t seenAt = 0;
     quint64 waiting = 0;  // the serial of a cue waiting for the connection, or 0
     int waitingCue = 0;
     pa_usec_t waitingSince = 0;
@@ -226,6 +265,19 @@ struct CuePlayer::Impl {
             return;
         }
         request.store(serial << 8 | what, std::memory_order_release);
+        if (!releasePosted) {
+            releasePosted = true;
+            QCoreApplication::postEvent(q, ::new (releaseStorage) ReleaseEvent, kBehindEverything);
+        }
+        pa_mainloop_wakeup(loop);
+    }
+
+    // The window's thread, from the release event: every request so far may
+    // be taken up now.
+    void release()
+    {
+        releasePosted = false;
+        released.store(requested, std::memory_order_release);
         pa_mainloop_wakeup(loop);
     }
 
@@ -239,7 +291,8 @@ struct CuePlayer::Impl {
                 break;
             // A wake-up that came before the preparation may have been
             // cleared by it; what it was for is looked at here instead.
-            if ((request.load(std::memory_order_acquire) >> 8) != taken || quit.load())
+            const quint64 latest = request.load(std::memory_order_acquire) >> 8;
+            if ((latest != taken && (latest != seen || mayTake(latest, pa_rtclock_now()))) || quit.load())
                 pa_mainloop_wakeup(loop);
             if (pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
                 break;
@@ -250,10 +303,17 @@ struct CuePlayer::Impl {
         dropContext();
     }
 
+    bool mayTake(quint64 serial, pa_usec_t now) const
+    {
+        return released.load(std::memory_order_acquire) >= serial || now >= seenAt + kHoldMostUs;
+    }
+
     // Until the nearest deadline, or for ever.
     int timeoutUs() const
     {
         pa_usec_t next = PA_USEC_INVALID;
+        if (seen != taken)
+            next = std::min(next, seenAt + kHoldMostUs);
         if (waiting)
             next = std::min(next, waitingSince + kCueWaitUs);
         if (context && pa_context_get_state(context) != PA_CONTEXT_READY)
@@ -282,8 +342,17 @@ struct CuePlayer::Impl {
     void service()
     {
         const quint64 r = request.load(std::memory_order_acquire);
-        if ((r >> 8) != taken)
-            take(r >> 8, r & 0xff);
+        if ((r >> 8) != taken) {
+            const pa_usec_t at = pa_rtclock_now();
+            if ((r >> 8) != seen) {
+                // The hold counts from the first sight of the latest request.
+                if (seen == taken)
+                    seenAt = at;
+                seen = r >> 8;
+            }
+            if (mayTake(seen, at))
+                take(r >> 8, r & 0xff);
+        }
         const pa_usec_t now = pa_rtclock_now();
         if (context) {
             const pa_context_state_t state = pa_context_get_state(context);
@@ -322,6 +391,7 @@ struct CuePlayer::Impl {
     void take(quint64 serial, quint64 what)
     {
         taken = serial;
+        seen = serial;
         endStream();
         dropWaiting();
         if (what == kStop || cues[std::size_t(what)].data.isEmpty()) {
@@ -489,6 +559,8 @@ CuePlayer::CuePlayer(QObject* parent) : QObject(parent), d(std::make_unique<Impl
 
 CuePlayer::~CuePlayer()
 {
+    // The release event lives in the player's storage.
+    QCoreApplication::removePostedEvents(this, ReleaseType());
     d.reset();
     // What the sound thread posted and this thread has not yet run.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
@@ -544,6 +616,15 @@ void CuePlayer::disconnectNotify(const QMetaMethod& signal)
 {
     if (d && toldOfCues(signal))
         --d->listeners;
+}
+
+bool CuePlayer::event(QEvent* e)
+{
+    if (e->type() == ReleaseType()) {
+        d->release();
+        return true;
+    }
+    return QObject::event(e);
 }
 
 void CuePlayer::setAlert(std::function<void()> alert) { d->alert = std::move(alert); }

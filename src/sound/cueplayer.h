@@ -29,7 +29,9 @@ public:
     CuePlayer& operator=(const CuePlayer&) = delete;
 
     // Hands the cue to the sound thread and returns at once; there, a cue
-    // still sounding is cut off and this one starts. Without a usable
+    // still sounding is cut off and this one starts, once this thread has
+    // done what it had queued (the repaint of the click that asked for the
+    // cue), or after a few milliseconds at the most. Without a usable
     // sound server nothing is heard and nothing is shown. A cue whose data
     // could not be read calls the alert instead.
     void play(Cue cue);
@@ -63,6 +65,7 @@ signals:
     void finished(const QString& name);
 
 protected:
+    bool event(QEvent* e) override;
     void connectNotify(const QMetaMethod& signal) override;
     void disconnectNotify(const QMetaMethod& signal) override;
 

@@ -37,6 +37,7 @@ private slots:
     void cueCarriesItsSilence_data();
     void cueCarriesItsSilence();
     void streamClosesAndPlayerRests();
+    void cueSoundsWhileItsThreadIsBusy();
     void playerGoneWhileCueSounds();
 
 private:
@@ -292,6 +293,27 @@ void CueServer::streamClosesAndPlayerRests()
     QVERIFY2(WaitFor([] { return OurStreams() == 0; }, 2000), "the cue's stream stayed open");
     const QString overspent = IdleCheck("after a cue", 3000, 0.05, 30);
     QVERIFY2(overspent.isEmpty(), qPrintable(overspent));
+}
+
+// A cue waits for the rest of what its thread had queued (in the game, the
+// repaint of the click), but a thread that gets round to none of its events
+// does not keep it silent: here the test's thread only starts pactl and
+// waits for it, which runs no event of its own.
+void CueServer::cueSoundsWhileItsThreadIsBusy()
+{
+    rondelix::CuePlayer player;
+    player.setOutput(server_.sink().toUtf8());
+    QSignalSpy started(&player, &rondelix::CuePlayer::started);
+    QTRY_VERIFY(player.isLoaded());
+    player.play(rondelix::Cue::Runde);
+    QElapsedTimer busy;
+    busy.start();
+    int streams = 0;
+    while ((streams = OurStreams()) == 0 && busy.elapsed() < 5000) {
+    }
+    QVERIFY2(streams == 1, qPrintable(QString("%1 streams while the thread was busy").arg(streams)));
+    QTRY_COMPARE(started.size(), 1);
+    QCOMPARE(started[0][0].toString(), QStringLiteral("RUNDE"));
 }
 
 // The window, and with it the player, may close while a cue sounds, at any
