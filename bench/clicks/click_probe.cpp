@@ -14,6 +14,13 @@
 //            connected to it
 //   absent   no socket at all
 //   silent   something that takes the connection and never answers
+// Each turn starts every kind once, in an order shifted by one kind from
+// the turn before, so that no kind always follows the same one. A start
+// of its own weighs more than its clicks: the same program clicks up to a
+// third faster or slower from one start to the next. So a kind's clicks
+// come from many starts (9 by default), and beside each median stands the
+// range of its turns' medians: medians that differ by less than that range
+// do not tell the kinds apart.
 // Usage: bench_clicks <rondelix_click_target> [clicks per kind] [turns]
 // Prints the medians and their ratios to the bare window; judges nothing.
 #include <xcb/damage.h>
@@ -50,6 +57,7 @@ struct Kind {
     bool sound;
     Server server;
     std::vector<double> ms;
+    std::vector<double> turnMedians;
 };
 
 double MsSince(Clock::time_point t)
@@ -301,7 +309,7 @@ int main(int argc, char* argv[])
     }
     const char* program = argv[1];
     const int clicks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 180;
-    const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 9;
     const int perTurn = std::max(1, clicks / turns);
     constexpr int kWarmUp = 4;
 
@@ -320,18 +328,20 @@ int main(int argc, char* argv[])
     const pid_t silent = StartSilent(silentPath);
 
     std::vector<Kind> kinds = {
-        {"bare Qt window", true, false, Server::Absent, {}},
-        {"Rondelix, sound off", false, false, Server::Healthy, {}},
-        {"Rondelix, sound on, healthy server", false, true, Server::Healthy, {}},
-        {"Rondelix, sound on, dead server", false, true, Server::Dead, {}},
-        {"Rondelix, sound on, frozen server", false, true, Server::Frozen, {}},
-        {"Rondelix, sound on, no server", false, true, Server::Absent, {}},
-        {"Rondelix, sound on, silent server", false, true, Server::Silent, {}},
+        {"bare Qt window", true, false, Server::Absent, {}, {}},
+        {"Rondelix, sound off", false, false, Server::Healthy, {}, {}},
+        {"Rondelix, sound on, healthy server", false, true, Server::Healthy, {}, {}},
+        {"Rondelix, sound on, dead server", false, true, Server::Dead, {}, {}},
+        {"Rondelix, sound on, frozen server", false, true, Server::Frozen, {}, {}},
+        {"Rondelix, sound on, no server", false, true, Server::Absent, {}, {}},
+        {"Rondelix, sound on, silent server", false, true, Server::Silent, {}, {}},
     };
     Display display;
     int missed = 0;
     for (int turn = 0; turn < turns; ++turn) {
-        for (Kind& kind : kinds) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            Kind& kind = kinds[(k + std::size_t(turn)) % kinds.size()];
+            const std::size_t before = kind.ms.size();
             std::string server;
             switch (kind.server) {
             case Server::Healthy: server = "unix:" + healthyDir + "/native"; break;
@@ -360,6 +370,9 @@ int main(int argc, char* argv[])
                 display.settle(40);
                 Sleep(40);
             }
+            if (kind.ms.size() > before)
+                kind.turnMedians.push_back(
+                    Median(std::vector<double>(kind.ms.begin() + std::ptrdiff_t(before), kind.ms.end())));
             display.unwatch();
             End(t.pid);
             if (kind.server == Server::Frozen)
@@ -378,10 +391,13 @@ int main(int argc, char* argv[])
         "\nclick to pixels (XTEST press and release to the first DAMAGE report), %d clicks per kind in "
         "%d turns:\n",
         perTurn * turns, turns);
-    std::printf("  %-38s %8s %8s %8s\n", "", "median", "p90", "x bare");
-    for (const Kind& kind : kinds)
-        std::printf("  %-38s %6.2f ms %6.2f ms  x%.2f\n", kind.label, Median(kind.ms), Quantile(kind.ms, 0.9),
-                    bare > 0 ? Median(kind.ms) / bare : 0.0);
+    std::printf("  %-38s %8s %8s %8s  %s\n", "", "median", "p90", "x bare", "turns' medians");
+    for (const Kind& kind : kinds) {
+        const auto [low, high] = std::minmax_element(kind.turnMedians.begin(), kind.turnMedians.end());
+        std::printf("  %-38s %6.2f ms %6.2f ms  x%.2f    %.2f to %.2f ms\n", kind.label, Median(kind.ms),
+                    Quantile(kind.ms, 0.9), bare > 0 ? Median(kind.ms) / bare : 0.0,
+                    kind.turnMedians.empty() ? 0.0 : *low, kind.turnMedians.empty() ? 0.0 : *high);
+    }
     if (missed)
         std::printf("  %d clicks changed no pixels within 3 s\n", missed);
     return 0;
