@@ -44,29 +44,11 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t window)
-{
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 bool Mapped(xcb_connection_t* c, xcb_window_t window)
 {
     const Reply<xcb_get_window_attributes_reply_t> reply(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
-}
-
-bool Supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what)
-{
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int n = xcb_get_property_value_length(reply.get()) / 4;
-    return std::find(atoms, atoms + n, what) != atoms + n;
 }
 
 std::optional<QMargins> FrameProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents)
@@ -249,20 +231,49 @@ namespace {
 // Set on a window while a request for its frame is out and unanswered.
 constexpr const char* kFrameAsked = "rondelixFrameExtentsAsked";
 
-// Asks the window manager for the frame of the unmapped window `id`; false
-// where it takes no such request.
+xcb_intern_atom_cookie_t InternCookie(xcb_connection_t* c, const char* name)
+{
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Asks the window manager for the frame of the window `id`; false where the
+// window is mapped already or the window manager takes no such request.
+// What the question needs is asked of the X server together, in two round
+// trips rather than one for each: the main window waits for them.
 bool SendFrameRequest(xcb_connection_t* c, xcb_window_t id)
 {
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_window_t root = RootOf(c, id);
-    if (!root || !Supported(c, root, request))
+    const auto requestCookie = InternCookie(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto supportedCookie = InternCookie(c, "_NET_SUPPORTED");
+    const auto geometryCookie = xcb_get_geometry(c, id);
+    const auto attributesCookie = xcb_get_window_attributes(c, id);
+    const xcb_atom_t request = AtomOf(c, requestCookie);
+    const xcb_atom_t supported = AtomOf(c, supportedCookie);
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
+    if (!geometry || !attributes || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return false;
+    const Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, geometry->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!list || list->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int n = xcb_get_property_value_length(list.get()) / 4;
+    if (std::find(atoms, atoms + n, request) == atoms + n)
         return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
     message.type = request;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(c, 0, geometry->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
     return true;
@@ -275,8 +286,7 @@ void RequestFrameExtents(QWidget* window)
     xcb_connection_t* c = Connection();
     if (!c || window->property(kFrameAsked).toBool())
         return;
-    const auto id = xcb_window_t(window->winId());
-    if (!Mapped(c, id) && SendFrameRequest(c, id))
+    if (SendFrameRequest(c, xcb_window_t(window->winId())))
         window->setProperty(kFrameAsked, true);
 }
 
@@ -286,8 +296,10 @@ std::optional<QMargins> AskFrameExtents(QWidget* window)
     if (!c)
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    if (Mapped(c, id))
+    const auto extentsCookie = InternCookie(c, "_NET_FRAME_EXTENTS");
+    const bool mapped = Mapped(c, id);
+    const xcb_atom_t extents = AtomOf(c, extentsCookie);
+    if (mapped)
         return FrameProperty(c, id, extents);
     // A request made in advance (RequestFrameExtents) answers this ask; a
     // later one, for a window shown again, asks anew.
