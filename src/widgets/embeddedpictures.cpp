@@ -112,6 +112,15 @@ QImage EmbeddedImage(const QString& path)
     return QImage();
 }
 
+QString EmbeddedHiResPath(const QString& path)
+{
+    for (const EmbeddedPicture& p : All()) {
+        if (path == QLatin1String(p.path))
+            return p.path2x ? QString::fromLatin1(p.path2x) : QString();
+    }
+    return QString();
+}
+
 QStringList EmbeddedPaths()
 {
     QStringList paths;

@@ -19,7 +19,8 @@
 namespace rondelix {
 
 struct EmbeddedPicture {
-    const char* path;  // the resource it was decoded from, ":/board.png"
+    const char* path;    // the resource it was decoded from, ":/board.png"
+    const char* path2x;  // its @2x resource, ":/board@2x.png"; null where it has none
     int width;
     int height;
     int bytesPerLine;
@@ -36,6 +37,10 @@ extern const std::size_t kEmbeddedPictureCount;
 // The image decoded from the resource `path` when the program was built, on
 // the program's own pixels; a null image where `path` was not decoded then.
 QImage EmbeddedImage(const QString& path);
+// The @2x resource of the embedded picture `path`: known without a look
+// through the resources, which reads the program's pages of every file it
+// looks at. Empty where the picture has none or is not embedded.
+QString EmbeddedHiResPath(const QString& path);
 // The resource paths of every embedded picture.
 QStringList EmbeddedPaths();
 // An icon of every embedded picture whose path starts with `prefix`, one

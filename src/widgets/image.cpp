@@ -104,10 +104,15 @@ TPicture::TPicture(QImage image, QImage image2x)
 
 TPicture TPicture::fromResource(const QString& path)
 {
-    // The program's own pictures were decoded when it was built.
+    // The program's own pictures were decoded when it was built, and it
+    // knows which of them have a @2x image.
     QImage base = EmbeddedImage(path);
-    if (base.isNull())
-        base.load(path);
+    if (!base.isNull()) {
+        TPicture picture(std::move(base));
+        picture.source_->path2x = EmbeddedHiResPath(path);
+        return picture;
+    }
+    base.load(path);
     if (base.isNull())
         return TPicture();
     base.setDevicePixelRatio(1.0);

@@ -103,6 +103,9 @@ void TestEmbeddedPictures::sameAsDecoded()
         }
     }
     QVERIFY(embedded == decoded);
+    // Its @2x resource, known without a look through the resources.
+    const QString hiRes = path.chopped(4) + QStringLiteral("@2x.png");
+    QCOMPARE(EmbeddedHiResPath(path), QFile::exists(hiRes) ? hiRes : QString());
     const EmbeddedPicture* entry = Entry(path);
     QVERIFY(entry);
     QCOMPARE(static_cast<const void*>(embedded.constBits()), static_cast<const void*>(entry->pixels));

@@ -10,8 +10,11 @@
 //
 // Each picture is written exactly as QImage reads it (format, colour table,
 // bytes per line); the bytes past a line's last pixel are zero, so that the
-// output depends on nothing but the pictures.
+// output depends on nothing but the pictures. A picture with "<name>@2x.png"
+// beside its file names that resource as its @2x one, which the program
+// then finds without looking through its resources.
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 
@@ -89,7 +92,14 @@ int main(int argc, char* argv[])
             arrays += "};\n";
             colours = "kColours" + n;
         }
-        table += "    {" + cString(path) + ", " + std::to_string(image.width()) + ", " +
+        std::string hiRes = "nullptr";
+        const QFileInfo info(file);
+        if (info.suffix() == QLatin1String("png") &&
+            QFileInfo::exists(info.path() + QLatin1Char('/') + info.completeBaseName() +
+                              QLatin1String("@2x.png")) &&
+            path.endsWith(QLatin1String(".png")))
+            hiRes = cString(path.chopped(4) + QLatin1String("@2x.png"));
+        table += "    {" + cString(path) + ", " + hiRes + ", " + std::to_string(image.width()) + ", " +
                  std::to_string(image.height()) + ", " + std::to_string(image.bytesPerLine()) + ", " +
                  std::to_string(int(image.format())) + ", kPixels" + n + ", " + colours + ", " +
                  std::to_string(colourTable.size()) + "},\n";
