@@ -7,6 +7,7 @@
 #include "accessibleroles.h"
 #include "spokennames.h"
 
+#include <QAccessible>
 #include <QStringList>
 
 namespace rondelix {
@@ -104,10 +105,15 @@ void Announcer::announce(const QString& message)
         return;
     last_ = message;
     // Hidden, renamed, shown: the appearance is what is read, and it reads
-    // the name it finds then, also when it is the same as last time.
-    hide();
+    // the name it finds then, also when it is the same as last time. Only
+    // an assistive tool reads it; with none listening, the showing would
+    // cost every action two repaints of the board beneath.
+    const bool listened = QAccessible::isActive();
+    if (listened)
+        hide();
     setAccessibleName(message);
-    show();
+    if (listened)
+        show();
     emit announced(message);
 }
 
