@@ -311,12 +311,16 @@ std::optional<QMargins> AskFrameExtents(QWidget* window)
     // once, but it is another process. Its answer is what the window waits
     // for before it is shown, so it is looked for often: each look is one
     // round trip to the X server, and openbox takes a millisecond or two.
+    // The steps grow, so that a window manager that never answers costs a
+    // few hundred looks rather than thousands.
     QElapsedTimer waited;
     waited.start();
+    unsigned long step = 100;  // microseconds
     do {
         if (auto margins = FrameProperty(c, id, extents))
             return margins;
-        QThread::usleep(100);
+        QThread::usleep(step);
+        step = std::min<unsigned long>(step * 5 / 4, 2000);
     } while (waited.elapsed() < 500);
     return std::nullopt;
 }
