@@ -25,6 +25,7 @@
 #include "../ui/fixture.h"
 #include "dialogs.h"
 #include "flatbutton.h"
+#include "game_end.h"
 #include "infowindow.h"
 #include "mainwindow.h"
 #include "titlebar.h"
@@ -352,19 +353,8 @@ QStringList TestWayland::checkTitleBar(QWidget* window, Allowed allowed)
 
 void TestWayland::whenModal(QTimer& probe, const QString& title, std::function<void(QPointer<QWidget>)> check)
 {
-    probe.setInterval(50);
-    connect(&probe, &QTimer::timeout, this, [this, &probe, title, check] {
-        const QPointer<QWidget> box = waitForModal(title);
-        if (!box)
-            return;
-        probe.stop();
-        check(box);
-        // A window the check could not close fails the test instead of
-        // hanging it.
-        if (box && box->isVisible())
-            static_cast<QDialog*>(box.data())->done(QDialog::Rejected);
-    });
-    probe.start();
+    WhenModal(
+        this, probe, [this, title] { return waitForModal(title); }, std::move(check));
 }
 
 void TestWayland::greetingOverTheMainWindow()
@@ -537,11 +527,12 @@ void TestWayland::nameEntry()
     QVERIFY(main_ && main_->state().playing);
     const QString name = QStringLiteral("Wayland");
     QStringList failures;
+    const auto typist = [this](QWidget* window, const char* keys) { return key(window, keys); };
     // The game ends: "Information" tells the points, the name entry asks
     // for a name, and the name is confirmed.
     QTimer over;
     whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+        if (!AnswerWithReturn(box, typist))
             failures << QStringLiteral("Return did not close the end of the game");
     });
     QTimer entry;
@@ -577,31 +568,15 @@ void TestWayland::nameEntry()
         }
         if (!xwindow::WaitFor([&] { return box && box->isActiveWindow(); }))
             failures << QStringLiteral("the name entry lost the keyboard");
-        xwindow::Run(QStringLiteral("xdotool"), {"type", "--delay", "40", name});
-        if (!xwindow::WaitFor([&] {
-                auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
-                return edit && edit->text() == name;
-            }))
-            failures << QStringLiteral("the name was not typed into the name entry");
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
-            failures << QStringLiteral("Return did not close the name entry");
+        failures << EnterName(box, name, typist);
     });
     QTimer confirm;
     whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+        if (!AnswerWithReturn(box, typist))
             failures << QStringLiteral("Return did not confirm the name");
     });
-    rondelix::GameState& state = main_->engine().state();
-    state.leben = 1;
-    state.punkte = 5000;
-    QMetaObject::invokeMethod(
-        main_.get(), [this] { main_->engine().Verloren(); }, Qt::QueuedConnection);
-    QVERIFY2(xwindow::WaitFor(
-                 [&] {
-                     return !over.isActive() && !entry.isActive() && !confirm.isActive() &&
-                            !QApplication::activeModalWidget();
-                 },
-                 60000),
+    LoseTheLastLife(main_.get(), 5000);
+    QVERIFY2(GameEndAnswered({&over, &entry, &confirm}),
              "the end of the game, the name entry or its confirmation did not come up, or did not go");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     QFile file(folder_->file(QStringLiteral("Highscore.rdx")));

@@ -19,6 +19,7 @@
 //     reaches the highscore file.
 #include "../ui/fixture.h"
 #include "flatbutton.h"
+#include "game_end.h"
 #include "mainwindow.h"
 #include "titlebar.h"
 #include "xwindow.h"
@@ -263,19 +264,11 @@ bool TestWaylandMutter::key(QWidget* window, const char* keys)
 void TestWaylandMutter::whenModal(QTimer& probe, const QString& title,
                                   std::function<void(QPointer<QWidget>)> check)
 {
-    probe.setInterval(50);
-    connect(&probe, &QTimer::timeout, this, [&probe, title, check] {
-        const QPointer<QWidget> box = QApplication::activeModalWidget();
-        if (!box || box->windowTitle() != title)
-            return;
-        probe.stop();
-        check(box);
-        // A window the check could not close fails the test instead of
-        // hanging it.
-        if (box && box->isVisible())
-            static_cast<QDialog*>(box.data())->done(QDialog::Rejected);
-    });
-    probe.start();
+    const auto find = [title]() -> QPointer<QWidget> {
+        QWidget* box = QApplication::activeModalWidget();
+        return box && box->windowTitle() == title ? box : nullptr;
+    };
+    WhenModal(this, probe, find, std::move(check));
 }
 
 void TestWaylandMutter::greetingOverTheMainWindow()
@@ -341,11 +334,12 @@ void TestWaylandMutter::nameEntry()
     QVERIFY(main_);
     const QString name = QStringLiteral("Mutter");
     QStringList failures;
+    const auto typist = [this](QWidget* window, const char* keys) { return key(window, keys); };
     // The game ends: "Information" tells the points, the name entry asks
     // for a name, and the name is confirmed.
     QTimer over;
     whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+        if (!AnswerWithReturn(box, typist))
             failures << QStringLiteral("Return did not close the end of the game");
     });
     QTimer entry;
@@ -365,33 +359,17 @@ void TestWaylandMutter::nameEntry()
                 !ShowsAt(shot, Pixels(main_.get(), above.translated(-main.topLeft())), above.topLeft()))
                 failures << QStringLiteral("a second title bar over the name entry, or none of its own");
         }
-        xwindow::Run(QStringLiteral("xdotool"), {"type", "--delay", "40", name});
-        if (!xwindow::WaitFor([&] {
-                auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
-                return edit && edit->text() == name;
-            }))
-            failures << QStringLiteral("the name was not typed into the name entry");
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
-            failures << QStringLiteral("Return did not close the name entry");
+        failures << EnterName(box, name, typist);
     });
     QTimer confirm;
     whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
-        if (!key(box, "Return") || !xwindow::WaitFor([&] { return !box || !box->isVisible(); }))
+        if (!AnswerWithReturn(box, typist))
             failures << QStringLiteral("Return did not confirm the name");
     });
     // The last life of a game in progress is lost.
     main_->engine().Neu1Click();
-    rondelix::GameState& state = main_->engine().state();
-    state.leben = 1;
-    state.punkte = 5000;
-    QMetaObject::invokeMethod(
-        main_.get(), [this] { main_->engine().Verloren(); }, Qt::QueuedConnection);
-    QVERIFY2(xwindow::WaitFor(
-                 [&] {
-                     return !over.isActive() && !entry.isActive() && !confirm.isActive() &&
-                            !QApplication::activeModalWidget();
-                 },
-                 60000),
+    LoseTheLastLife(main_.get(), 5000);
+    QVERIFY2(GameEndAnswered({&over, &entry, &confirm}),
              "the end of the game, the name entry or its confirmation did not come up, or did not go");
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     QFile file(folder_->file(QStringLiteral("Highscore.rdx")));
