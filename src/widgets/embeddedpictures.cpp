@@ -20,6 +20,24 @@ namespace {
 
 std::span<const EmbeddedPicture> All() { return {kEmbeddedPictures, kEmbeddedPictureCount}; }
 
+const EmbeddedPicture* Find(const QString& path)
+{
+    for (const EmbeddedPicture& p : All())
+        if (path == QLatin1String(p.path))
+            return &p;
+    return nullptr;
+}
+
+// On the constant pixels: QImage copies them only if they are ever written
+// to, which the windows never do.
+QImage ImageOf(const EmbeddedPicture& p)
+{
+    QImage image(p.pixels, p.width, p.height, p.bytesPerLine, QImage::Format(p.format));
+    if (p.colours)
+        image.setColorTable(QList<QRgb>(p.colours, p.colours + p.colourCount));
+    return image;
+}
+
 class EmbeddedIconEngine : public QIconEngine {
 public:
     explicit EmbeddedIconEngine(QList<QImage> images) : images_(std::move(images)) {}
@@ -99,26 +117,14 @@ private:
 
 QImage EmbeddedImage(const QString& path)
 {
-    for (const EmbeddedPicture& p : All()) {
-        if (path != QLatin1String(p.path))
-            continue;
-        // On the constant pixels: QImage copies them only if they are ever
-        // written to, which the windows never do.
-        QImage image(p.pixels, p.width, p.height, p.bytesPerLine, QImage::Format(p.format));
-        if (p.colours)
-            image.setColorTable(QList<QRgb>(p.colours, p.colours + p.colourCount));
-        return image;
-    }
-    return QImage();
+    const EmbeddedPicture* p = Find(path);
+    return p ? ImageOf(*p) : QImage();
 }
 
 QString EmbeddedHiResPath(const QString& path)
 {
-    for (const EmbeddedPicture& p : All()) {
-        if (path == QLatin1String(p.path))
-            return p.path2x ? QString::fromLatin1(p.path2x) : QString();
-    }
-    return QString();
+    const EmbeddedPicture* p = Find(path);
+    return p && p->path2x ? QString::fromLatin1(p->path2x) : QString();
 }
 
 QStringList EmbeddedPaths()
@@ -133,9 +139,8 @@ QIcon EmbeddedIcon(const QString& prefix)
 {
     QList<QImage> images;
     for (const EmbeddedPicture& p : All()) {
-        const QString path = QString::fromLatin1(p.path);
-        if (path.startsWith(prefix))
-            images << EmbeddedImage(path);
+        if (QLatin1String(p.path).startsWith(prefix))
+            images << ImageOf(p);
     }
     // Smallest first, as the window system lists them: a reader that stops
     // early (xprop) still sees every size.

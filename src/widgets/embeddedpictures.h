@@ -44,9 +44,9 @@ QString EmbeddedHiResPath(const QString& path);
 // The resource paths of every embedded picture.
 QStringList EmbeddedPaths();
 // An icon of every embedded picture whose path starts with `prefix`, one
-// size each, smallest first (":/appicon/" for the window icon). A size becomes a pixmap only
-// while it is asked for, and none is kept: the window system copies the
-// icon once per window. A size not embedded is made from the nearest larger
+// size each, smallest first (":/appicon/" for the window icon). A size
+// becomes a pixmap only while it is asked for, and none is kept: the window
+// system copies the icon once per window. A size not embedded is made from the nearest larger
 // one, shrunk to fit as QIcon does it; Disabled, Active and Selected look as
 // the style makes them of Normal.
 QIcon EmbeddedIcon(const QString& prefix);
