@@ -37,12 +37,20 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+// An atom in two halves, so that several can be asked for in one round
+// trip: the question, and later its answer.
+xcb_intern_atom_cookie_t InternCookie(xcb_connection_t* c, const char* name)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) { return AtomOf(c, InternCookie(c, name)); }
 
 bool Mapped(xcb_connection_t* c, xcb_window_t window)
 {
@@ -230,17 +238,6 @@ namespace {
 
 // Set on a window while a request for its frame is out and unanswered.
 constexpr const char* kFrameAsked = "rondelixFrameExtentsAsked";
-
-xcb_intern_atom_cookie_t InternCookie(xcb_connection_t* c, const char* name)
-{
-    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-}
-
-xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // Asks the window manager for the frame of the window `id`; false where the
 // window is mapped already or the window manager takes no such request.

@@ -27,9 +27,9 @@ enum class TitleButtons { None, Close };
 // window is mapped. openbox reads no more of it than that the window has a
 // title bar and border: it shows minimise, maximise and close all the same,
 // which do nothing here (the window comes back at once, keeps its size,
-// stays open). The one hint
-// it would obey, a border without a title bar, would leave the program to
-// draw a title bar unlike the desktop's own, so its frame is kept.
+// stays open). The one hint it would obey, a border without a title bar,
+// would leave the program to draw a title bar unlike the desktop's own, so
+// its frame is kept.
 void PublishTitleBar(QWidget* window, TitleButtons buttons);
 
 // The frame the window manager drew around `window` (_NET_FRAME_EXTENTS),
