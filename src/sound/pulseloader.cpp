@@ -76,81 +76,87 @@ const Pulse& Loaded()
     return pulse;
 }
 
-// Every call but pa_mainloop_new() and the two sample-size sums needs a
-// main loop, which only a complete libpulse gives.
-const Pulse& Api() { return Loaded(); }
-
 }  // namespace
 
 #define RDX_HIDDEN extern "C" __attribute__((visibility("hidden")))
 
-RDX_HIDDEN pa_mainloop* pa_mainloop_new(void) { return Api().complete ? Api().pa_mainloop_new() : nullptr; }
+// The calls that can come before there is a main loop answer even where
+// libpulse is missing or incomplete; every other call needs a main loop,
+// which only a complete libpulse gives, and so goes straight through.
+
+RDX_HIDDEN pa_mainloop* pa_mainloop_new(void)
+{
+    return Loaded().complete ? Loaded().pa_mainloop_new() : nullptr;
+}
 RDX_HIDDEN pa_usec_t pa_bytes_to_usec(uint64_t length, const pa_sample_spec* spec)
 {
-    return Api().complete ? Api().pa_bytes_to_usec(length, spec) : 0;
+    return Loaded().complete ? Loaded().pa_bytes_to_usec(length, spec) : 0;
 }
 RDX_HIDDEN size_t pa_usec_to_bytes(pa_usec_t t, const pa_sample_spec* spec)
 {
-    return Api().complete ? Api().pa_usec_to_bytes(t, spec) : 0;
+    return Loaded().complete ? Loaded().pa_usec_to_bytes(t, spec) : 0;
 }
-RDX_HIDDEN pa_usec_t pa_rtclock_now(void) { return Api().complete ? Api().pa_rtclock_now() : 0; }
+RDX_HIDDEN pa_usec_t pa_rtclock_now(void) { return Loaded().complete ? Loaded().pa_rtclock_now() : 0; }
 RDX_HIDDEN int pa_context_connect(pa_context* c, const char* server, pa_context_flags_t flags,
                                   const pa_spawn_api* api)
 {
-    return Api().pa_context_connect(c, server, flags, api);
+    return Loaded().pa_context_connect(c, server, flags, api);
 }
-RDX_HIDDEN void pa_context_disconnect(pa_context* c) { Api().pa_context_disconnect(c); }
+RDX_HIDDEN void pa_context_disconnect(pa_context* c) { Loaded().pa_context_disconnect(c); }
 RDX_HIDDEN pa_context_state_t pa_context_get_state(const pa_context* c)
 {
-    return Api().pa_context_get_state(c);
+    return Loaded().pa_context_get_state(c);
 }
 RDX_HIDDEN pa_context* pa_context_new_with_proplist(pa_mainloop_api* mainloop, const char* name,
                                                     const pa_proplist* proplist)
 {
-    return Api().pa_context_new_with_proplist(mainloop, name, proplist);
+    return Loaded().pa_context_new_with_proplist(mainloop, name, proplist);
 }
-RDX_HIDDEN void pa_context_unref(pa_context* c) { Api().pa_context_unref(c); }
-RDX_HIDDEN int pa_mainloop_dispatch(pa_mainloop* m) { return Api().pa_mainloop_dispatch(m); }
-RDX_HIDDEN void pa_mainloop_free(pa_mainloop* m) { Api().pa_mainloop_free(m); }
-RDX_HIDDEN pa_mainloop_api* pa_mainloop_get_api(pa_mainloop* m) { return Api().pa_mainloop_get_api(m); }
-RDX_HIDDEN int pa_mainloop_poll(pa_mainloop* m) { return Api().pa_mainloop_poll(m); }
+RDX_HIDDEN void pa_context_unref(pa_context* c) { Loaded().pa_context_unref(c); }
+RDX_HIDDEN int pa_mainloop_dispatch(pa_mainloop* m) { return Loaded().pa_mainloop_dispatch(m); }
+RDX_HIDDEN void pa_mainloop_free(pa_mainloop* m) { Loaded().pa_mainloop_free(m); }
+RDX_HIDDEN pa_mainloop_api* pa_mainloop_get_api(pa_mainloop* m) { return Loaded().pa_mainloop_get_api(m); }
+RDX_HIDDEN int pa_mainloop_poll(pa_mainloop* m) { return Loaded().pa_mainloop_poll(m); }
 RDX_HIDDEN int pa_mainloop_prepare(pa_mainloop* m, int timeout)
 {
-    return Api().pa_mainloop_prepare(m, timeout);
+    return Loaded().pa_mainloop_prepare(m, timeout);
 }
-RDX_HIDDEN void pa_mainloop_wakeup(pa_mainloop* m) { Api().pa_mainloop_wakeup(m); }
-RDX_HIDDEN void pa_operation_cancel(pa_operation* o) { Api().pa_operation_cancel(o); }
+RDX_HIDDEN void pa_mainloop_wakeup(pa_mainloop* m) { Loaded().pa_mainloop_wakeup(m); }
+RDX_HIDDEN void pa_operation_cancel(pa_operation* o) { Loaded().pa_operation_cancel(o); }
 RDX_HIDDEN pa_operation_state_t pa_operation_get_state(const pa_operation* o)
 {
-    return Api().pa_operation_get_state(o);
+    return Loaded().pa_operation_get_state(o);
 }
-RDX_HIDDEN void pa_operation_unref(pa_operation* o) { Api().pa_operation_unref(o); }
-RDX_HIDDEN void pa_proplist_free(pa_proplist* p) { Api().pa_proplist_free(p); }
-RDX_HIDDEN pa_proplist* pa_proplist_new(void) { return Api().pa_proplist_new(); }
+RDX_HIDDEN void pa_operation_unref(pa_operation* o) { Loaded().pa_operation_unref(o); }
+RDX_HIDDEN void pa_proplist_free(pa_proplist* p) { Loaded().pa_proplist_free(p); }
+RDX_HIDDEN pa_proplist* pa_proplist_new(void) { return Loaded().pa_proplist_new(); }
 RDX_HIDDEN int pa_proplist_sets(pa_proplist* p, const char* key, const char* value)
 {
-    return Api().pa_proplist_sets(p, key, value);
+    return Loaded().pa_proplist_sets(p, key, value);
 }
 RDX_HIDDEN int pa_stream_connect_playback(pa_stream* s, const char* dev, const pa_buffer_attr* attr,
                                           pa_stream_flags_t flags, const pa_cvolume* volume,
                                           pa_stream* sync_stream)
 {
-    return Api().pa_stream_connect_playback(s, dev, attr, flags, volume, sync_stream);
+    return Loaded().pa_stream_connect_playback(s, dev, attr, flags, volume, sync_stream);
 }
-RDX_HIDDEN int pa_stream_disconnect(pa_stream* s) { return Api().pa_stream_disconnect(s); }
+RDX_HIDDEN int pa_stream_disconnect(pa_stream* s) { return Loaded().pa_stream_disconnect(s); }
 RDX_HIDDEN pa_operation* pa_stream_drain(pa_stream* s, pa_stream_success_cb_t cb, void* userdata)
 {
-    return Api().pa_stream_drain(s, cb, userdata);
+    return Loaded().pa_stream_drain(s, cb, userdata);
 }
-RDX_HIDDEN pa_stream_state_t pa_stream_get_state(const pa_stream* p) { return Api().pa_stream_get_state(p); }
+RDX_HIDDEN pa_stream_state_t pa_stream_get_state(const pa_stream* p)
+{
+    return Loaded().pa_stream_get_state(p);
+}
 RDX_HIDDEN pa_stream* pa_stream_new(pa_context* c, const char* name, const pa_sample_spec* ss,
                                     const pa_channel_map* map)
 {
-    return Api().pa_stream_new(c, name, ss, map);
+    return Loaded().pa_stream_new(c, name, ss, map);
 }
-RDX_HIDDEN void pa_stream_unref(pa_stream* s) { Api().pa_stream_unref(s); }
+RDX_HIDDEN void pa_stream_unref(pa_stream* s) { Loaded().pa_stream_unref(s); }
 RDX_HIDDEN int pa_stream_write(pa_stream* p, const void* data, size_t nbytes, pa_free_cb_t free_cb,
                                int64_t offset, pa_seek_mode_t seek)
 {
-    return Api().pa_stream_write(p, data, nbytes, free_cb, offset, seek);
+    return Loaded().pa_stream_write(p, data, nbytes, free_cb, offset, seek);
 }
