@@ -4,9 +4,10 @@
 
 #include "cueplayer.h"
 
+#include "embeddedcues.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QMetaMethod>
 #include <QtEndian>
 
@@ -100,9 +101,17 @@ public:
 struct CueData {
     QString name;
     pa_sample_spec spec{};
-    QByteArray data;  // the samples, then the trailing silence; empty when unusable
+    QByteArrayView samples;  // in the program's own bytes; empty when unusable
     pa_usec_t durationUs = 0;
 };
+
+// 0x80 is silence in unsigned 8-bit samples, the one format read; the
+// trailing silence is written from this block as often as it takes.
+constexpr auto kSilence = [] {
+    std::array<char, 4096> block{};
+    block.fill(char(0x80));
+    return block;
+}();
 
 quint16 Le16(const char* p) { return qFromLittleEndian<quint16>(p); }
 quint32 Le32(const char* p) { return qFromLittleEndian<quint32>(p); }
@@ -111,16 +120,16 @@ quint32 Le32(const char* p) { return qFromLittleEndian<quint32>(p); }
 // of 8-bit unsigned mono PCM. Chunks are walked by their sizes (fact, list
 // and anything else is skipped); sizes running past the end of the file are
 // refused rather than trusted.
-bool ParseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples)
+bool ParseWave(QByteArrayView file, pa_sample_spec* spec, QByteArrayView* samples)
 {
     const qsizetype size = file.size();
     const char* p = file.constData();
-    if (size < 12 || file.left(4) != "RIFF" || file.mid(8, 4) != "WAVE")
+    if (size < 12 || file.first(4) != "RIFF" || file.sliced(8, 4) != "WAVE")
         return false;
     bool haveFormat = false;
     qsizetype pos = 12;
     while (pos + 8 <= size) {
-        const QByteArray id = file.mid(pos, 4);
+        const QByteArrayView id = file.sliced(pos, 4);
         const quint32 length = Le32(p + pos + 4);
         const qsizetype body = pos + 8;
         if (length > quint32(size - body))
@@ -141,7 +150,7 @@ bool ParseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples
         } else if (id == "data") {
             if (!haveFormat)
                 return false;
-            *samples = file.mid(body, qsizetype(length));
+            *samples = file.sliced(body, qsizetype(length));
             return !samples->isEmpty();
         }
         pos = body + qsizetype(length) + (length & 1);
@@ -149,22 +158,19 @@ bool ParseWave(const QByteArray& file, pa_sample_spec* spec, QByteArray* samples
     return false;
 }
 
-CueData ReadCue(const char* name)
+CueData ReadCue(Cue which)
 {
     CueData cue;
-    cue.name = QLatin1String(name);
-    QFile file(QStringLiteral(":/%1.wav").arg(cue.name));
-    QByteArray samples;
-    if (!file.open(QIODevice::ReadOnly) || !ParseWave(file.readAll(), &cue.spec, &samples))
+    cue.name = QLatin1String(kCueNames[static_cast<std::size_t>(which)]);
+    QByteArrayView samples;
+    if (!ParseWave(CuePlayer::waveFor(which), &cue.spec, &samples))
         return cue;
     cue.durationUs = pa_bytes_to_usec(quint64(samples.size()), &cue.spec);
-    cue.data = samples;
-    // 0x80 is silence in unsigned 8-bit samples, the one format read.
-    cue.data.append(QByteArray(qsizetype(pa_usec_to_bytes(kTrailingSilenceUs, &cue.spec)), char(0x80)));
+    cue.samples = samples;
     return cue;
 }
 
-// The samples belong to the player, which outlives every stream: the
+// The samples (and the silence) are the program's own constant bytes: the
 // server's copy is made from them without a copy of the client's own.
 void KeepSamples(void*) {}
 
@@ -240,7 +246,7 @@ struct CuePlayer::Impl {
             return;
         loaded = true;
         for (int i = 0; i < kCues; ++i)
-            cues[std::size_t(i)] = ReadCue(kCueNames[std::size_t(i)]);
+            cues[std::size_t(i)] = ReadCue(Cue(i));
         loop = pa_mainloop_new();
         if (!loop)
             return;
@@ -394,7 +400,7 @@ struct CuePlayer::Impl {
         seen = serial;
         endStream();
         dropWaiting();
-        if (what == kStop || cues[std::size_t(what)].data.isEmpty()) {
+        if (what == kStop || cues[std::size_t(what)].samples.isEmpty()) {
             done(serial);
             return;
         }
@@ -511,8 +517,15 @@ struct CuePlayer::Impl {
     {
         const CueData& c = cues[std::size_t(stream->cue)];
         stream->written = true;
-        if (pa_stream_write(stream->stream, c.data.constData(), size_t(c.data.size()), &KeepSamples, 0,
-                            PA_SEEK_RELATIVE) < 0) {
+        bool written = pa_stream_write(stream->stream, c.samples.data(), size_t(c.samples.size()),
+                                       &KeepSamples, 0, PA_SEEK_RELATIVE) == 0;
+        for (std::size_t left = pa_usec_to_bytes(kTrailingSilenceUs, &c.spec); written && left > 0;) {
+            const std::size_t n = std::min(left, kSilence.size());
+            written =
+                pa_stream_write(stream->stream, kSilence.data(), n, &KeepSamples, 0, PA_SEEK_RELATIVE) == 0;
+            left -= n;
+        }
+        if (!written) {
             endStream();
             return;
         }
@@ -570,7 +583,7 @@ void CuePlayer::play(Cue cue)
 {
     d->load();
     const auto index = static_cast<std::size_t>(cue);
-    if (d->cues[index].data.isEmpty()) {
+    if (d->cues[index].samples.isEmpty()) {
         d->hand(kStop);
         if (d->alert)
             d->alert();
@@ -579,11 +592,10 @@ void CuePlayer::play(Cue cue)
     d->hand(index);
 }
 
-QString CuePlayer::resourceFor(Cue cue)
+QByteArrayView CuePlayer::waveFor(Cue cue)
 {
-    const QString path =
-        QStringLiteral(":/%1.wav").arg(QLatin1String(kCueNames[static_cast<std::size_t>(cue)]));
-    return QFile::exists(path) ? path : QString();
+    const QByteArray file = QByteArray(kCueNames[static_cast<std::size_t>(cue)]) + ".wav";
+    return EmbeddedCue(QLatin1StringView(file));
 }
 
 void CuePlayer::setOutput(const QByteArray& sink)

@@ -11,6 +11,7 @@
 #include "engine.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
@@ -36,9 +37,9 @@ public:
     // could not be read calls the alert instead.
     void play(Cue cue);
 
-    // The resource path of the cue (":/SIEG.wav"), or an empty string when
-    // the program carries no such resource.
-    static QString resourceFor(Cue cue);
+    // The cue's WAVE file as the program carries it; empty when it carries
+    // none.
+    static QByteArrayView waveFor(Cue cue);
 
     // Plays on the sound server's sink of that name instead of its default
     // sink; empty (the default) follows the server's default. Cuts off the

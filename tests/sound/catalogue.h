@@ -15,8 +15,8 @@ namespace rdxtest::cue {
 
 struct CatalogueEntry {
     rondelix::Cue id;
-    const char* cue;       // the game's name for it
-    const char* resource;  // ":/AUSWAHL.wav"
+    const char* cue;   // the game's name for it
+    const char* file;  // "AUSWAHL.wav", as the program carries it
     int samples;
     double peak;              // per cent of full scale
     std::vector<double> rms;  // per 100 ms, per cent of full scale
@@ -25,17 +25,17 @@ struct CatalogueEntry {
 inline const std::vector<CatalogueEntry>& Catalogue()
 {
     static const std::vector<CatalogueEntry> entries = {
-        {rondelix::Cue::Auswahl, "Auswahl", ":/AUSWAHL.wav", 5505, 100, {15, 1, 2}},
-        {rondelix::Cue::Fehler, "Fehler", ":/FEHLER.wav", 11031, 41, {3, 13, 14, 14, 15, 15}},
-        {rondelix::Cue::Setzen, "Setzen", ":/SETZEN.wav", 11232, 100, {8, 21, 15, 6, 2, 1}},
-        {rondelix::Cue::Sieg, "Sieg", ":/SIEG.wav", 13208, 100, {43, 59, 43, 23, 12, 6}},
+        {rondelix::Cue::Auswahl, "Auswahl", "AUSWAHL.wav", 5505, 100, {15, 1, 2}},
+        {rondelix::Cue::Fehler, "Fehler", "FEHLER.wav", 11031, 41, {3, 13, 14, 14, 15, 15}},
+        {rondelix::Cue::Setzen, "Setzen", "SETZEN.wav", 11232, 100, {8, 21, 15, 6, 2, 1}},
+        {rondelix::Cue::Sieg, "Sieg", "SIEG.wav", 13208, 100, {43, 59, 43, 23, 12, 6}},
         {rondelix::Cue::Runde,
          "Runde",
-         ":/RUNDE.wav",
+         "RUNDE.wav",
          25676,
          100,
          {3, 59, 42, 20, 15, 22, 33, 30, 16, 9, 6, 4}},
-        {rondelix::Cue::Spiel, "Spiel", ":/SPIEL.wav", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}},
+        {rondelix::Cue::Spiel, "Spiel", "SPIEL.wav", 20108, 76, {5, 9, 10, 12, 11, 13, 11, 2, 2, 2}},
     };
     return entries;
 }

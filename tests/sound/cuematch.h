@@ -31,7 +31,7 @@ constexpr int kEndSlackMs = 1500;
 
 inline std::vector<double> CueSamples(const QString& cue)
 {
-    return ReadWave(":/" + cue.toUpper() + ".wav").samples();
+    return ReadWave(cue.toUpper() + ".wav").samples();
 }
 
 inline qsizetype FirstLoud(const std::vector<double>& s)

@@ -2,15 +2,17 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The compiled-in cues, read byte by byte from the program's resources:
+// The compiled-in cues, read byte by byte as the program carries them:
 // their RIFF layout, their length, their loudness course and the buzz of
-// "Fehler"; and that the player finds each.
+// "Fehler"; and that the player finds each, as assets/ holds it.
 #include "catalogue.h"
 #include "cueplayer.h"
+#include "embeddedcues.h"
 #include "wavereader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 #include <cmath>
@@ -96,17 +98,17 @@ private slots:
 
 void CueCatalogue::layout_data()
 {
-    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("samples");
     for (const CatalogueEntry& e : Catalogue())
-        QTest::newRow(e.cue) << QString(e.resource) << e.samples;
+        QTest::newRow(e.cue) << QString(e.file) << e.samples;
 }
 
 void CueCatalogue::layout()
 {
-    QFETCH(QString, resource);
+    QFETCH(QString, file);
     QFETCH(int, samples);
-    const WaveLayout w = ReadWave(resource);
+    const WaveLayout w = ReadWave(file);
     QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
 
     QCOMPARE(w.riffId, QByteArray("RIFF"));
@@ -147,19 +149,19 @@ void CueCatalogue::layout()
 
 void CueCatalogue::loudness_data()
 {
-    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<double>("peak");
     QTest::addColumn<std::vector<double>>("rms");
     for (const CatalogueEntry& e : Catalogue())
-        QTest::newRow(e.cue) << QString(e.resource) << e.peak << e.rms;
+        QTest::newRow(e.cue) << QString(e.file) << e.peak << e.rms;
 }
 
 void CueCatalogue::loudness()
 {
-    QFETCH(QString, resource);
+    QFETCH(QString, file);
     QFETCH(double, peak);
     QFETCH(std::vector<double>, rms);
-    const WaveLayout w = ReadWave(resource);
+    const WaveLayout w = ReadWave(file);
     const Chunk* data = w.find("data");
     QVERIFY(data);
     const Loudness l = LoudnessOf(w.bytes, data->offset, int(data->size));
@@ -177,27 +179,27 @@ void CueCatalogue::loudness()
 // Where in time the loudness lies: the peak's place and the quiet lead-in.
 void CueCatalogue::course_data()
 {
-    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<double>("peakFrom");
     QTest::addColumn<double>("peakTo");
     QTest::addColumn<double>("quietUntil");  // seconds of near silence at the start
     QTest::addColumn<double>("quietAfter");  // near silence from here to the end (0: none)
-    QTest::newRow("Auswahl: sharp attack") << ":/AUSWAHL.wav" << 0.0 << 0.05 << 0.0 << 0.0;
-    QTest::newRow("Fehler: quiet, then buzz") << ":/FEHLER.wav" << 0.05 << 0.50 << 0.05 << 0.0;
-    QTest::newRow("Setzen: peak at the knock") << ":/SETZEN.wav" << 0.15 << 0.25 << 0.0 << 0.40;
-    QTest::newRow("Sieg: loud from the start") << ":/SIEG.wav" << 0.0 << 0.35 << 0.0 << 0.0;
-    QTest::newRow("Runde: silent lead-in") << ":/RUNDE.wav" << 0.08 << 0.45 << 0.08 << 0.0;
-    QTest::newRow("Spiel: quiet, then drop") << ":/SPIEL.wav" << 0.05 << 0.68 << 0.05 << 0.70;
+    QTest::newRow("Auswahl: sharp attack") << "AUSWAHL.wav" << 0.0 << 0.05 << 0.0 << 0.0;
+    QTest::newRow("Fehler: quiet, then buzz") << "FEHLER.wav" << 0.05 << 0.50 << 0.05 << 0.0;
+    QTest::newRow("Setzen: peak at the knock") << "SETZEN.wav" << 0.15 << 0.25 << 0.0 << 0.40;
+    QTest::newRow("Sieg: loud from the start") << "SIEG.wav" << 0.0 << 0.35 << 0.0 << 0.0;
+    QTest::newRow("Runde: silent lead-in") << "RUNDE.wav" << 0.08 << 0.45 << 0.08 << 0.0;
+    QTest::newRow("Spiel: quiet, then drop") << "SPIEL.wav" << 0.05 << 0.68 << 0.05 << 0.70;
 }
 
 void CueCatalogue::course()
 {
-    QFETCH(QString, resource);
+    QFETCH(QString, file);
     QFETCH(double, peakFrom);
     QFETCH(double, peakTo);
     QFETCH(double, quietUntil);
     QFETCH(double, quietAfter);
-    const WaveLayout w = ReadWave(resource);
+    const WaveLayout w = ReadWave(file);
     const Chunk* data = w.find("data");
     QVERIFY(data);
     const Loudness l = LoudnessOf(w.bytes, data->offset, int(data->size));
@@ -226,7 +228,7 @@ void CueCatalogue::course()
 // harmonics, near 475, 715 and 950 Hz.
 void CueCatalogue::fehlerSpectrum()
 {
-    const WaveLayout w = ReadWave(":/FEHLER.wav");
+    const WaveLayout w = ReadWave("FEHLER.wav");
     std::vector<double> s = w.samples();
     QCOMPARE(int(s.size()), 11031);
     s.erase(s.begin(), s.begin() + kRate / 10);  // the steady tone after its onset
@@ -288,17 +290,17 @@ void CueCatalogue::fehlerSpectrum()
 // crossing instead.
 void CueCatalogue::noClippingNoTickAtTheEnd_data()
 {
-    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("lastMsAtMost");  // largest step from silence in the last millisecond
     for (const CatalogueEntry& e : Catalogue())
-        QTest::newRow(e.cue) << QString(e.resource) << (QByteArray(e.cue) == "Fehler" ? 128 : 2);
+        QTest::newRow(e.cue) << QString(e.file) << (QByteArray(e.cue) == "Fehler" ? 128 : 2);
 }
 
 void CueCatalogue::noClippingNoTickAtTheEnd()
 {
-    QFETCH(QString, resource);
+    QFETCH(QString, file);
     QFETCH(int, lastMsAtMost);
-    const WaveLayout w = ReadWave(resource);
+    const WaveLayout w = ReadWave(file);
     const Chunk* data = w.find("data");
     QVERIFY(data);
     const auto sample = [&](quint32 i) { return int(quint8(w.bytes[data->offset + i])); };
@@ -316,21 +318,27 @@ void CueCatalogue::noClippingNoTickAtTheEnd()
              qPrintable(QString("%1 steps off silence in the last millisecond").arg(loudest)));
 }
 
-// Every cue has its resource, and it opens.
+// Every cue is carried, byte for byte the file in assets/, and the player
+// finds it by its Cue.
 void CueCatalogue::lookup_data()
 {
     QTest::addColumn<rondelix::Cue>("cue");
-    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QString>("file");
     for (const CatalogueEntry& e : Catalogue())
-        QTest::newRow(e.cue) << e.id << QString(e.resource);
+        QTest::newRow(e.cue) << e.id << QString(e.file);
 }
 
 void CueCatalogue::lookup()
 {
     QFETCH(rondelix::Cue, cue);
-    QFETCH(QString, resource);
-    QCOMPARE(rondelix::CuePlayer::resourceFor(cue), resource);
-    QVERIFY(QFile(resource).open(QIODevice::ReadOnly));
+    QFETCH(QString, file);
+    const QByteArrayView carried = rondelix::CuePlayer::waveFor(cue);
+    QVERIFY(!carried.isEmpty());
+    QCOMPARE(carried.data(), rondelix::EmbeddedCue(QLatin1StringView(file.toLatin1())).data());
+    QFile source(QStringLiteral(RONDELIX_SOURCE_DIR "/assets/") + file);
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    QVERIFY(carried == source.readAll());
+    QVERIFY(rondelix::EmbeddedCue(QLatin1StringView("NONE.wav")).isEmpty());
 }
 
 // Every cue is read and played, never replaced by the alert (run without a

@@ -6,8 +6,9 @@
 // stands in the bytes, independent of the player's reader.
 #pragma once
 
+#include "embeddedcues.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QtEndian>
 
@@ -48,15 +49,16 @@ struct WaveLayout {
     }
 };
 
-inline WaveLayout ReadWave(const QString& path)
+// The cue file of that name ("SIEG.wav") as the program carries it.
+inline WaveLayout ReadWave(const QString& name)
 {
     WaveLayout w;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        w.error = "cannot open " + path;
+    const QByteArrayView carried = rondelix::EmbeddedCue(QLatin1StringView(name.toLatin1()));
+    if (carried.isEmpty()) {
+        w.error = "the program carries no " + name;
         return w;
     }
-    w.bytes = f.readAll();
+    w.bytes = carried.toByteArray();
     if (w.bytes.size() < 12) {
         w.error = "shorter than a RIFF header";
         return w;

@@ -7,39 +7,69 @@
 // it starts.
 //
 //   rondelix_pixelgen <output.cpp> <resource path>=<file> ...
+//   rondelix_pixelgen --cues <output.cpp> <name>=<file> ...
 //
 // Each picture is written exactly as QImage reads it (format, colour table,
 // bytes per line); the bytes past a line's last pixel are zero, so that the
 // output depends on nothing but the pictures. A picture with "<name>@2x.png"
 // beside its file names that resource as its @2x one, which the program
 // then finds without looking through its resources.
+//
+// With --cues the files (the sound cues) are written byte for byte: the
+// player reads them in place, without a lookup in the program's resources
+// (which reads every resource tree, and with it pages of pictures that
+// nothing draws) and without unpacking them.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace pixelgen {
 namespace {
 
+// An array's bytes, 32 to a line.
+class ByteWriter {
+public:
+    explicit ByteWriter(std::string& out) : out_(out) {}
+    ~ByteWriter() { out_ += '\n'; }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
+
+    void add(unsigned char byte)
+    {
+        out_ += std::to_string(byte);
+        out_ += ',';
+        if (++column_ == 32) {
+            out_ += '\n';
+            column_ = 0;
+        }
+    }
+
+private:
+    std::string& out_;
+    int column_ = 0;
+};
+
 void appendBytes(std::string& out, const QImage& image)
 {
     const auto used = static_cast<qsizetype>((image.width() * image.depth() + 7) / 8);
-    int column = 0;
+    ByteWriter writer(out);
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
-        for (qsizetype x = 0; x < image.bytesPerLine(); ++x) {
-            out += std::to_string(x < used ? line[x] : 0);
-            out += ',';
-            if (++column == 32) {
-                out += '\n';
-                column = 0;
-            }
-        }
+        for (qsizetype x = 0; x < image.bytesPerLine(); ++x)
+            writer.add(x < used ? line[x] : 0);
     }
-    out += '\n';
+}
+
+void appendBytes(std::string& out, const QByteArray& bytes)
+{
+    ByteWriter writer(out);
+    for (const char c : bytes)
+        writer.add(static_cast<unsigned char>(c));
 }
 
 std::string cString(const QString& text)
@@ -53,27 +83,83 @@ std::string cString(const QString& text)
     return out + "\"";
 }
 
+// "<name>=<file>", split; false when it is not.
+bool splitArgument(const char* argument, QString* name, QString* file)
+{
+    const QString arg = QString::fromLocal8Bit(argument);
+    const qsizetype eq = arg.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+        std::fprintf(stderr, "rondelix_pixelgen: %s is not <name>=<file>\n", argument);
+        return false;
+    }
+    *name = arg.left(eq);
+    *file = arg.mid(eq + 1);
+    return true;
+}
+
+bool writeOutput(const char* path, const std::string& out)
+{
+    QFile output(QString::fromLocal8Bit(path));
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        output.write(out.data(), qint64(out.size())) != qint64(out.size()) || !output.flush()) {
+        std::fprintf(stderr, "rondelix_pixelgen: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+int writeCues(int count, char* arguments[], const char* output)
+{
+    std::string arrays;
+    std::string table;
+    for (int i = 0; i < count; ++i) {
+        QString name, file;
+        if (!splitArgument(arguments[i], &name, &file))
+            return 2;
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "rondelix_pixelgen: cannot read %s\n", qPrintable(file));
+            return 1;
+        }
+        const QByteArray bytes = in.readAll();
+        const std::string n = std::to_string(i);
+        arrays += "const unsigned char kBytes" + n + "[] = {\n";
+        appendBytes(arrays, bytes);
+        arrays += "};\n";
+        table += "    {" + cString(name) + ", kBytes" + n + ", " + std::to_string(bytes.size()) + "},\n";
+    }
+    std::string out = "// Made by rondelix_pixelgen when the program was built: do not edit.\n"
+                      "#include \"embeddedcues.h\"\n\n"
+                      "namespace rondelix {\nnamespace {\n\n";
+    out += arrays;
+    out += "\n}  // namespace\n\nconst EmbeddedCueFile kEmbeddedCueFiles[] = {\n";
+    out += table;
+    out += "};\nconst std::size_t kEmbeddedCueFileCount = " + std::to_string(count) + ";\n\n";
+    out += "}  // namespace rondelix\n";
+    return writeOutput(output, out) ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace pixelgen
 
 int main(int argc, char* argv[])
 {
     using namespace pixelgen;
+    if (argc >= 3 && std::strcmp(argv[1], "--cues") == 0)
+        return writeCues(argc - 3, argv + 3, argv[2]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output.cpp> <resource path>=<file> ...\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <output.cpp> <resource path>=<file> ...\n"
+                     "       %s --cues <output.cpp> <name>=<file> ...\n",
+                     argv[0], argv[0]);
         return 2;
     }
     std::string arrays;
     std::string table;
     for (int i = 2; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        if (eq <= 0) {
-            std::fprintf(stderr, "rondelix_pixelgen: %s is not <resource path>=<file>\n", argv[i]);
+        QString path, file;
+        if (!splitArgument(argv[i], &path, &file))
             return 2;
-        }
-        const QString path = arg.left(eq);
-        const QString file = arg.mid(eq + 1);
         const QImage image(file);
         if (image.isNull()) {
             std::fprintf(stderr, "rondelix_pixelgen: cannot read %s\n", qPrintable(file));
@@ -113,11 +199,5 @@ int main(int argc, char* argv[])
     out += "};\nconst std::size_t kEmbeddedPictureCount = " + std::to_string(argc - 2) + ";\n\n";
     out += "}  // namespace rondelix\n";
 
-    QFile output(QString::fromLocal8Bit(argv[1]));
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        output.write(out.data(), qint64(out.size())) != qint64(out.size()) || !output.flush()) {
-        std::fprintf(stderr, "rondelix_pixelgen: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return writeOutput(argv[1], out) ? 0 : 1;
 }
