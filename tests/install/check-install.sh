@@ -334,14 +334,13 @@ check_package() {
     [ "$class" = "$(sed -n 's/^StartupWMClass=//p' "$desktop")" ] \
         || fail "StartupWMClass is not the window's class ($wm_class)"
 
-    # The application's icon in every size, on the main window and on the
-    # greeting that opens over it.
+    # The application's icon in the sizes window managers read, on the main
+    # window and on the greeting that opens over it (the 256 px one is the
+    # theme's, checked above).
     local sizes
     sizes=$(icon_sizes "$main")
     echo "main window icon sizes: $sizes"
-    for size in 32x32 48x48 64x64 128x128 256x256; do
-        grep -qw "$size" <<<"$sizes" || fail "main window icon without $size"
-    done
+    [ "$sizes" = "32x32 48x48 64x64 128x128 " ] || fail "main window icon sizes: $sizes"
     info=$(wait_window "$pid" '^Programminfo$')
     [ -n "$info" ] || fail "no greeting"
     [ "$(icon_sizes "$info")" = "$sizes" ] || fail "the greeting's icon differs: $(icon_sizes "$info")"

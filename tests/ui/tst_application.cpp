@@ -112,13 +112,20 @@ void TestApplication::iconSizes_data()
     QVERIFY2(rows >= 3, qPrintable(kIconTheme));
 }
 
-// Every size of the icon theme, pixel for pixel.
+// Every size of the icon theme that window managers read, pixel for pixel;
+// the larger ones are the theme's alone (for launchers), and a window asked
+// for one gets the largest it carries.
 void TestApplication::iconSizes()
 {
     QFETCH(QString, file);
     const QImage theme = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!theme.isNull());
     const QIcon icon = QApplication::windowIcon();
+    if (theme.width() > 128) {
+        QVERIFY(!icon.availableSizes().contains(theme.size()));
+        QCOMPARE(icon.actualSize(theme.size()), QSize(128, 128));
+        return;
+    }
     QVERIFY(icon.availableSizes().contains(theme.size()));
     const QImage shown =
         icon.pixmap(theme.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

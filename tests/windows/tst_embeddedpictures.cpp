@@ -72,7 +72,7 @@ void TestEmbeddedPictures::sameAsDecoded_data()
     QTest::addColumn<QString>("path");
     const QStringList paths = OneXResources();
     QVERIFY2(paths.contains(QStringLiteral(":/board.png")), qPrintable(paths.join(u' ')));
-    QVERIFY2(paths.contains(QStringLiteral(":/appicon/256x256/apps/org.rondelix.Rondelix.png")),
+    QVERIFY2(paths.contains(QStringLiteral(":/appicon/128x128/apps/org.rondelix.Rondelix.png")),
              qPrintable(paths.join(u' ')));
     for (const QString& path : paths)
         QTest::newRow(qPrintable(path)) << path;
@@ -163,11 +163,11 @@ void TestEmbeddedPictures::iconSizes_data()
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("shown");
     QTest::newRow("32, embedded") << QSize(32, 32) << QSize(32, 32);
-    QTest::newRow("256, embedded") << QSize(256, 256) << QSize(256, 256);
+    QTest::newRow("128, embedded") << QSize(128, 128) << QSize(128, 128);
     QTest::newRow("16, from 32") << QSize(16, 16) << QSize(16, 16);
     QTest::newRow("40, from 48") << QSize(40, 40) << QSize(40, 40);
     QTest::newRow("100 x 60, from 128") << QSize(100, 60) << QSize(60, 60);
-    QTest::newRow("300, never grown") << QSize(300, 300) << QSize(256, 256);
+    QTest::newRow("256, never grown") << QSize(256, 256) << QSize(128, 128);
 }
 
 // The window icon shows as Qt's own icon of the same pictures would, in
@@ -179,11 +179,11 @@ void TestEmbeddedPictures::iconSizes()
     const QIcon icon = EmbeddedIcon(QStringLiteral(":/appicon/"));
     QVERIFY(!icon.isNull());
     QIcon qts;
-    for (const int size : {32, 48, 64, 128, 256})
+    for (const int size : {32, 48, 64, 128})
         qts.addPixmap(QPixmap::fromImage(
             QImage(QStringLiteral(":/appicon/%1x%1/apps/org.rondelix.Rondelix.png").arg(size))));
     // Smallest first.
-    QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(icon.availableSizes(), qts.availableSizes());
     QCOMPARE(icon.actualSize(asked), shown);
     QCOMPARE(qts.actualSize(asked), shown);
