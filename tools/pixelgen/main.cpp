@@ -108,10 +108,26 @@ bool writeOutput(const char* path, const std::string& out)
     return true;
 }
 
+// The generated file: the arrays, then the table of them under its name.
+std::string Source(const char* header, const std::string& arrays, const char* tableType, const char* table,
+                   const std::string& rows, const char* countName, int count)
+{
+    std::string out = "// Made by rondelix_pixelgen when the program was built: do not edit.\n"
+                      "#include \"";
+    out += header;
+    out += "\"\n\nnamespace rondelix {\nnamespace {\n\n";
+    out += arrays;
+    out += "\n}  // namespace\n\nconst " + std::string(tableType) + " " + table + "[] = {\n";
+    out += rows;
+    out += "};\nconst std::size_t " + std::string(countName) + " = " + std::to_string(count) + ";\n\n";
+    out += "}  // namespace rondelix\n";
+    return out;
+}
+
 int writeCues(int count, char* arguments[], const char* output)
 {
     std::string arrays;
-    std::string table;
+    std::string rows;
     for (int i = 0; i < count; ++i) {
         QString name, file;
         if (!splitArgument(arguments[i], &name, &file))
@@ -126,46 +142,27 @@ int writeCues(int count, char* arguments[], const char* output)
         arrays += "const unsigned char kBytes" + n + "[] = {\n";
         appendBytes(arrays, bytes);
         arrays += "};\n";
-        table += "    {" + cString(name) + ", kBytes" + n + ", " + std::to_string(bytes.size()) + "},\n";
+        rows += "    {" + cString(name) + ", kBytes" + n + ", " + std::to_string(bytes.size()) + "},\n";
     }
-    std::string out = "// Made by rondelix_pixelgen when the program was built: do not edit.\n"
-                      "#include \"embeddedcues.h\"\n\n"
-                      "namespace rondelix {\nnamespace {\n\n";
-    out += arrays;
-    out += "\n}  // namespace\n\nconst EmbeddedCueFile kEmbeddedCueFiles[] = {\n";
-    out += table;
-    out += "};\nconst std::size_t kEmbeddedCueFileCount = " + std::to_string(count) + ";\n\n";
-    out += "}  // namespace rondelix\n";
+    const std::string out = Source("embeddedcues.h", arrays, "EmbeddedCueFile", "kEmbeddedCueFiles", rows,
+                                   "kEmbeddedCueFileCount", count);
     return writeOutput(output, out) ? 0 : 1;
 }
 
-}  // namespace
-}  // namespace pixelgen
-
-int main(int argc, char* argv[])
+int writePictures(int count, char* arguments[], const char* output)
 {
-    using namespace pixelgen;
-    if (argc >= 3 && std::strcmp(argv[1], "--cues") == 0)
-        return writeCues(argc - 3, argv + 3, argv[2]);
-    if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: %s <output.cpp> <resource path>=<file> ...\n"
-                     "       %s --cues <output.cpp> <name>=<file> ...\n",
-                     argv[0], argv[0]);
-        return 2;
-    }
     std::string arrays;
-    std::string table;
-    for (int i = 2; i < argc; ++i) {
+    std::string rows;
+    for (int i = 0; i < count; ++i) {
         QString path, file;
-        if (!splitArgument(argv[i], &path, &file))
+        if (!splitArgument(arguments[i], &path, &file))
             return 2;
         const QImage image(file);
         if (image.isNull()) {
             std::fprintf(stderr, "rondelix_pixelgen: cannot read %s\n", qPrintable(file));
             return 1;
         }
-        const std::string n = std::to_string(i - 2);
+        const std::string n = std::to_string(i);
         arrays += "alignas(16) const unsigned char kPixels" + n + "[] = {\n";
         appendBytes(arrays, image);
         arrays += "};\n";
@@ -185,19 +182,30 @@ int main(int argc, char* argv[])
                               QLatin1String("@2x.png")) &&
             path.endsWith(QLatin1String(".png")))
             hiRes = cString(path.chopped(4) + QLatin1String("@2x.png"));
-        table += "    {" + cString(path) + ", " + hiRes + ", " + std::to_string(image.width()) + ", " +
-                 std::to_string(image.height()) + ", " + std::to_string(image.bytesPerLine()) + ", " +
-                 std::to_string(int(image.format())) + ", kPixels" + n + ", " + colours + ", " +
-                 std::to_string(colourTable.size()) + "},\n";
+        rows += "    {" + cString(path) + ", " + hiRes + ", " + std::to_string(image.width()) + ", " +
+                std::to_string(image.height()) + ", " + std::to_string(image.bytesPerLine()) + ", " +
+                std::to_string(int(image.format())) + ", kPixels" + n + ", " + colours + ", " +
+                std::to_string(colourTable.size()) + "},\n";
     }
-    std::string out = "// Made by rondelix_pixelgen when the program was built: do not edit.\n"
-                      "#include \"embeddedpictures.h\"\n\n"
-                      "namespace rondelix {\nnamespace {\n\n";
-    out += arrays;
-    out += "\n}  // namespace\n\nconst EmbeddedPicture kEmbeddedPictures[] = {\n";
-    out += table;
-    out += "};\nconst std::size_t kEmbeddedPictureCount = " + std::to_string(argc - 2) + ";\n\n";
-    out += "}  // namespace rondelix\n";
+    const std::string out = Source("embeddedpictures.h", arrays, "EmbeddedPicture", "kEmbeddedPictures", rows,
+                                   "kEmbeddedPictureCount", count);
+    return writeOutput(output, out) ? 0 : 1;
+}
 
-    return writeOutput(argv[1], out) ? 0 : 1;
+}  // namespace
+}  // namespace pixelgen
+
+int main(int argc, char* argv[])
+{
+    using namespace pixelgen;
+    if (argc >= 3 && std::strcmp(argv[1], "--cues") == 0)
+        return writeCues(argc - 3, argv + 3, argv[2]);
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: %s <output.cpp> <resource path>=<file> ...\n"
+                     "       %s --cues <output.cpp> <name>=<file> ...\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    return writePictures(argc - 2, argv + 2, argv[1]);
 }
