@@ -115,16 +115,12 @@ private:
 
 }  // namespace
 
-QImage EmbeddedImage(const QString& path)
+QImage EmbeddedImage(const QString& path, QString* hiResPath)
 {
     const EmbeddedPicture* p = Find(path);
+    if (hiResPath)
+        *hiResPath = p && p->path2x ? QString::fromLatin1(p->path2x) : QString();
     return p ? ImageOf(*p) : QImage();
-}
-
-QString EmbeddedHiResPath(const QString& path)
-{
-    const EmbeddedPicture* p = Find(path);
-    return p && p->path2x ? QString::fromLatin1(p->path2x) : QString();
 }
 
 QStringList EmbeddedPaths()

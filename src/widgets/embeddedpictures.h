@@ -36,19 +36,18 @@ extern const std::size_t kEmbeddedPictureCount;
 
 // The image decoded from the resource `path` when the program was built, on
 // the program's own pixels; a null image where `path` was not decoded then.
-QImage EmbeddedImage(const QString& path);
-// The @2x resource of the embedded picture `path`: known without a look
-// through the resources, which reads the program's pages of every file it
-// looks at. Empty where the picture has none or is not embedded.
-QString EmbeddedHiResPath(const QString& path);
+// `hiResPath`, where given, gets the picture's @2x resource: known without a
+// look through the resources, which reads the program's pages of every file
+// it looks at; empty where the picture has none or is not embedded.
+QImage EmbeddedImage(const QString& path, QString* hiResPath = nullptr);
 // The resource paths of every embedded picture.
 QStringList EmbeddedPaths();
 // An icon of every embedded picture whose path starts with `prefix`, one
 // size each, smallest first (":/appicon/" for the window icon). A size
 // becomes a pixmap only while it is asked for, and none is kept: the window
-// system copies the icon once per window. A size not embedded is made from the nearest larger
-// one, shrunk to fit as QIcon does it; Disabled, Active and Selected look as
-// the style makes them of Normal.
+// system copies the icon once per window. A size not embedded is made from
+// the nearest larger one, shrunk to fit as QIcon does it; Disabled, Active
+// and Selected look as the style makes them of Normal.
 QIcon EmbeddedIcon(const QString& prefix);
 
 }  // namespace rondelix

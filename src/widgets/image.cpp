@@ -106,10 +106,11 @@ TPicture TPicture::fromResource(const QString& path)
 {
     // The program's own pictures were decoded when it was built, and it
     // knows which of them have a @2x image.
-    QImage base = EmbeddedImage(path);
+    QString hiRes;
+    QImage base = EmbeddedImage(path, &hiRes);
     if (!base.isNull()) {
         TPicture picture(std::move(base));
-        picture.source_->path2x = EmbeddedHiResPath(path);
+        picture.source_->path2x = std::move(hiRes);
         return picture;
     }
     base.load(path);

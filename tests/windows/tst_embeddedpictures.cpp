@@ -85,7 +85,8 @@ void TestEmbeddedPictures::sameAsDecoded()
     QFETCH(QString, path);
     const QImage decoded(path);
     QVERIFY(!decoded.isNull());
-    const QImage embedded = EmbeddedImage(path);
+    QString embeddedHiRes = QStringLiteral("not set");
+    const QImage embedded = EmbeddedImage(path, &embeddedHiRes);
     QVERIFY2(!embedded.isNull(), "not embedded");
     QCOMPARE(embedded.size(), decoded.size());
     QCOMPARE(embedded.format(), decoded.format());
@@ -105,7 +106,7 @@ void TestEmbeddedPictures::sameAsDecoded()
     QVERIFY(embedded == decoded);
     // Its @2x resource, known without a look through the resources.
     const QString hiRes = path.chopped(4) + QStringLiteral("@2x.png");
-    QCOMPARE(EmbeddedHiResPath(path), QFile::exists(hiRes) ? hiRes : QString());
+    QCOMPARE(embeddedHiRes, QFile::exists(hiRes) ? hiRes : QString());
     const EmbeddedPicture* entry = Entry(path);
     QVERIFY(entry);
     QCOMPARE(static_cast<const void*>(embedded.constBits()), static_cast<const void*>(entry->pixels));
@@ -151,7 +152,9 @@ void TestEmbeddedPictures::otherFilesDecoded()
     made.fill(QColor(10, 200, 30));
     made.setPixelColor(5, 3, QColor(250, 0, 0));
     QVERIFY(made.save(dir.filePath(QStringLiteral("board.png"))));
-    QVERIFY(EmbeddedImage(dir.filePath(QStringLiteral("board.png"))).isNull());
+    QString hiRes = QStringLiteral("not set");
+    QVERIFY(EmbeddedImage(dir.filePath(QStringLiteral("board.png")), &hiRes).isNull());
+    QVERIFY(hiRes.isEmpty());
     const TPicture picture = TPicture::fromResource(dir.filePath(QStringLiteral("board.png")));
     QCOMPARE(picture.size(), QSize(6, 4));
     QCOMPARE(picture.image().pixel(5, 3), qRgb(250, 0, 0));
