@@ -11,6 +11,7 @@
 #include "xwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -92,6 +93,46 @@ inline bool GameEndAnswered(std::initializer_list<const QTimer*> probes)
             return !QApplication::activeModalWidget();
         },
         60000);
+}
+
+// A game's end played to the highscore file as a player meets it: the last
+// life of the game in progress is lost with 5000 points, "Information" is
+// answered with Return, `checkEntry` looks at the name entry before `name`
+// is typed into it, and the confirmation is answered with Return. Then
+// `highscoreFile` must hold the name. `whenModal(probe, title, check)` is
+// the suite's WhenModal() for a box of that title. What went wrong, if
+// anything.
+template <typename WhenModalByTitle, typename Key>
+QStringList PlayTheGameEnd(rondelix::TForm1* form, const QString& name, const QString& highscoreFile,
+                           WhenModalByTitle&& whenModal, Key&& key,
+                           const std::function<void(const QPointer<QWidget>&, QStringList&)>& checkEntry)
+{
+    QStringList failures;
+    QTimer over;
+    whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
+        if (!AnswerWithReturn(box, key))
+            failures << QStringLiteral("Return did not close the end of the game");
+    });
+    QTimer entry;
+    whenModal(entry, QStringLiteral("Highscoreeintrag"), [&](QPointer<QWidget> box) {
+        checkEntry(box, failures);
+        failures << EnterName(box, name, key);
+    });
+    QTimer confirm;
+    whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
+        if (!AnswerWithReturn(box, key))
+            failures << QStringLiteral("Return did not confirm the name");
+    });
+    LoseTheLastLife(form, 5000);
+    if (!GameEndAnswered({&over, &entry, &confirm}))
+        failures << QStringLiteral(
+            "the end of the game, the name entry or its confirmation did not come up, or did not go");
+    QFile file(highscoreFile);
+    if (!file.open(QIODevice::ReadOnly))
+        failures << QStringLiteral("no highscore file %1").arg(highscoreFile);
+    else if (!file.readAll().contains(name.toLatin1()))
+        failures << QStringLiteral("the name is not in the highscore file");
+    return failures;
 }
 
 }  // namespace rdxtest

@@ -525,18 +525,9 @@ void TestWayland::closingAsks()
 void TestWayland::nameEntry()
 {
     QVERIFY(main_ && main_->state().playing);
-    const QString name = QStringLiteral("Wayland");
-    QStringList failures;
-    const auto typist = [this](QWidget* window, const char* keys) { return key(window, keys); };
     // The game ends: "Information" tells the points, the name entry asks
     // for a name, and the name is confirmed.
-    QTimer over;
-    whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
-        if (!AnswerWithReturn(box, typist))
-            failures << QStringLiteral("Return did not close the end of the game");
-    });
-    QTimer entry;
-    whenModal(entry, QStringLiteral("Highscoreeintrag"), [&](QPointer<QWidget> box) {
+    const auto checkEntry = [&](const QPointer<QWidget>& box, QStringList& failures) {
         if (box->windowHandle()->transientParent() != main_->windowHandle())
             failures << QStringLiteral("the name entry is not parented to the main window");
         failures << checkTitleBar(box, Allowed{false, true});
@@ -568,21 +559,12 @@ void TestWayland::nameEntry()
         }
         if (!xwindow::WaitFor([&] { return box && box->isActiveWindow(); }))
             failures << QStringLiteral("the name entry lost the keyboard");
-        failures << EnterName(box, name, typist);
-    });
-    QTimer confirm;
-    whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
-        if (!AnswerWithReturn(box, typist))
-            failures << QStringLiteral("Return did not confirm the name");
-    });
-    LoseTheLastLife(main_.get(), 5000);
-    QVERIFY2(GameEndAnswered({&over, &entry, &confirm}),
-             "the end of the game, the name entry or its confirmation did not come up, or did not go");
+    };
+    const QStringList failures = PlayTheGameEnd(
+        main_.get(), QStringLiteral("Wayland"), folder_->file(QStringLiteral("Highscore.rdx")),
+        std::bind_front(&TestWayland::whenModal, this),
+        std::bind_front(qOverload<QWidget*, const char*>(&TestWayland::key), this), checkEntry);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
-    QFile file(folder_->file(QStringLiteral("Highscore.rdx")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY2(bytes.contains(name.toLatin1()), "the name is not in the highscore file");
 }
 
 // Starts a Weston of its own inside the X server, runs the suite on it and

@@ -160,8 +160,9 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The main window and `dialog` on the screen, once both show there as
     // they are: the main window found by its title bar, which a dialog over
-    // its middle leaves free.
-    bool locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot);
+    // its middle leaves free. False when they are not found; what is wrong
+    // (not found, or the dialog not over the main window) goes to `failures`.
+    bool locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot, QStringList& failures);
     // What locate() did not find.
     static QString notFound(QWidget* dialog, const QRect& main, const QRect& box);
     // That the dialog lies over the main window's middle, as mutter places
@@ -210,9 +211,9 @@ bool TestWaylandMutter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-bool TestWaylandMutter::locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot)
+bool TestWaylandMutter::locate(QWidget* dialog, QRect& main, QRect& box, QImage& shot, QStringList& failures)
 {
-    return xwindow::WaitFor(
+    const bool found = xwindow::WaitFor(
         [&] {
             if (!dialog->isActiveWindow())
                 return false;
@@ -225,6 +226,8 @@ bool TestWaylandMutter::locate(QWidget* dialog, QRect& main, QRect& box, QImage&
             return m && b;
         },
         20000);
+    failures << (found ? checkOverMain(dialog, main, box) : QStringList{notFound(dialog, main, box)});
+    return found;
 }
 
 QString TestWaylandMutter::notFound(QWidget* dialog, const QRect& main, const QRect& box)
@@ -278,11 +281,8 @@ void TestWaylandMutter::greetingOverTheMainWindow()
     whenModal(probe, QStringLiteral("Programminfo"), [&](QPointer<QWidget> greeting) {
         QRect main, box;
         QImage shot;
-        if (!locate(greeting, main, box, shot)) {
-            failures << notFound(greeting, main, box);
+        if (!locate(greeting, main, box, shot, failures))
             return;
-        }
-        failures << checkOverMain(greeting, main, box);
         // Super+H is mutter's minimise. A Shift after it reaches the window
         // with the keyboard only once mutter has acted on the Super+H: it
         // is pressed until the greeting has it.
@@ -332,24 +332,12 @@ void TestWaylandMutter::greetingOverTheMainWindow()
 void TestWaylandMutter::nameEntry()
 {
     QVERIFY(main_);
-    const QString name = QStringLiteral("Mutter");
-    QStringList failures;
-    const auto typist = [this](QWidget* window, const char* keys) { return key(window, keys); };
     // The game ends: "Information" tells the points, the name entry asks
     // for a name, and the name is confirmed.
-    QTimer over;
-    whenModal(over, QStringLiteral("Information"), [&](QPointer<QWidget> box) {
-        if (!AnswerWithReturn(box, typist))
-            failures << QStringLiteral("Return did not close the end of the game");
-    });
-    QTimer entry;
-    whenModal(entry, QStringLiteral("Highscoreeintrag"), [&](QPointer<QWidget> box) {
+    const auto checkEntry = [&](const QPointer<QWidget>& box, QStringList& failures) {
         QRect main, where;
         QImage shot;
-        if (!locate(box, main, where, shot)) {
-            failures << notFound(box, main, where);
-        } else {
-            failures << checkOverMain(box, main, where);
+        if (locate(box, main, where, shot, failures)) {
             // One title bar, the program's own, which its pixels hold: the
             // main window shows right above it, where Qt's would be.
             const QRect above = QRect(where.left(), where.top() - rondelix::TitleBar::kHeight, where.width(),
@@ -359,22 +347,14 @@ void TestWaylandMutter::nameEntry()
                 !ShowsAt(shot, Pixels(main_.get(), above.translated(-main.topLeft())), above.topLeft()))
                 failures << QStringLiteral("a second title bar over the name entry, or none of its own");
         }
-        failures << EnterName(box, name, typist);
-    });
-    QTimer confirm;
-    whenModal(confirm, QString::fromUtf8("Bestätigung"), [&](QPointer<QWidget> box) {
-        if (!AnswerWithReturn(box, typist))
-            failures << QStringLiteral("Return did not confirm the name");
-    });
-    // The last life of a game in progress is lost.
+    };
+    // A game in progress, whose last life is then lost.
     main_->engine().Neu1Click();
-    LoseTheLastLife(main_.get(), 5000);
-    QVERIFY2(GameEndAnswered({&over, &entry, &confirm}),
-             "the end of the game, the name entry or its confirmation did not come up, or did not go");
+    const QStringList failures =
+        PlayTheGameEnd(main_.get(), QStringLiteral("Mutter"), folder_->file(QStringLiteral("Highscore.rdx")),
+                       std::bind_front(&TestWaylandMutter::whenModal, this),
+                       std::bind_front(&TestWaylandMutter::key, this), checkEntry);
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
-    QFile file(folder_->file(QStringLiteral("Highscore.rdx")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll().contains(name.toLatin1()), "the name is not in the highscore file");
 }
 
 // Starts a nested mutter of its own, with a session bus of its own, inside
